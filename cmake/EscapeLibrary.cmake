@@ -1,0 +1,16 @@
+# escape_library(NAME GLOBS... [LINK libs...]): one static library from the sources that
+# the globs find now (re-globbed on every build), so adding a file needs no CMake edit.
+function(escape_library name)
+  cmake_parse_arguments(ARG "" "" "GLOBS;LINK" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_GLOBS})
+  if(NOT sources)
+    set(stub "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
+    file(WRITE "${stub}" "// no sources yet\n")
+    set(sources "${stub}")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  if(ARG_LINK)
+    target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  endif()
+endfunction()

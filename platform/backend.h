@@ -1,0 +1,55 @@
+// The one interface between the engine and what runs it: headless (tests), SDL2 desktop
+// (the phone flavour runs there too) and the web canvas. The game never sees a backend.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/draw_list.h"
+#include "platform/types.h"
+
+namespace eng {
+
+struct HttpResponse {
+    bool networkError = false;  // no connection, time-out or a status outside 200..299
+    int status = 0;
+    std::string error;          // why, when networkError
+    std::string body;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual PlatformKind platform() const = 0;
+    // The folder where the game keeps its files (created if missing).
+    virtual std::string persistentDataPath() = 0;
+
+    // Drawing: called once per frame with everything to show.
+    virtual void present(const DrawList& list, const Assets& assets) = 0;
+    virtual void setCursor(Sprite cursor, Vec2 hotSpot, const Assets& assets) = 0;
+
+    // Audio: one channel per key (a named sound); playing a key again restarts it.
+    virtual void playSound(const std::string& key, Sound clip, float volume, bool loop, const Assets& assets) = 0;
+    virtual void stopSound(const std::string& key) = 0;
+    virtual bool isSoundPlaying(const std::string& key) const = 0;
+    virtual void setAudioPaused(bool paused) = 0;
+
+    // Opens a web address outside the game (new tab, desktop opener).
+    virtual void openUrl(const std::string& url) = 0;
+    // HTTP GET. `done` must be called on the main thread, from pollCompletions(), in a later frame.
+    virtual void httpGet(const std::string& url, std::function<void(HttpResponse)> done) = 0;
+    virtual void pollCompletions() = 0;
+    // Decodes picture bytes (a downloaded image) into an RGBA sprite; false when not a picture.
+    virtual bool decodeImage(const std::string& bytes, SpriteInfo& out) = 0;
+
+    // The hosting page (web build): calls a page function by name with string arguments.
+    virtual void callPage(const std::string& function, const std::vector<std::string>& args) = 0;
+
+    virtual void quit() = 0;
+};
+
+}  // namespace eng

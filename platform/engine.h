@@ -1,0 +1,178 @@
+// The engine as the game sees it: the scene, the clock and the frame step, delayed calls,
+// tweens, input, audio, files, web requests, the page bridge and the platform kind.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/backend.h"
+#include "platform/draw_list.h"
+#include "platform/field_table.h"
+#include "platform/scene.h"
+#include "platform/tween.h"
+
+namespace eng {
+
+// One debug-log sink; tests read it.
+class Log {
+public:
+    void write(std::string line);
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool contains(std::string_view text) const;
+    void clear() { lines_.clear(); }
+    void setEcho(bool echo) { echo_ = echo; }  // also print to stderr
+
+private:
+    std::vector<std::string> lines_;
+    bool echo_ = false;
+};
+
+// Seedable integer random numbers.
+class Random {
+public:
+    explicit Random(uint64_t seed = 1) : gen_(seed) {}
+    void seed(uint64_t s) { gen_.seed(s); }
+    int range(int minInclusive, int maxExclusive);    // an empty range gives minInclusive
+    float range(float minInclusive, float maxInclusive);
+    float value() { return range(0.0f, 1.0f); }
+
+private:
+    std::mt19937_64 gen_;
+};
+
+enum class Key { Escape, F11 };
+
+// Pointer and keys as the backend reports them, in reference-resolution pixels.
+class Input {
+public:
+    void setPointer(Vec2 screen) { pointer_ = screen; }
+    void pressPointer() { pendingDown_ = true; held_ = true; }
+    void releasePointer() { pendingUp_ = true; held_ = false; }
+    void pressKey(Key k) { pendingKeys_.push_back(k); }
+
+    Vec2 pointer() const { return pointer_; }
+    bool pointerHeld() const { return held_; }
+    bool pointerWentDown() const { return wentDown_; }  // the primary button went down this frame
+    bool pointerWentUp() const { return wentUp_; }
+    bool keyWentDown(Key k) const;
+
+    // Called by the frame step: latches pending input for this frame.
+    void beginFrame();
+
+private:
+    Vec2 pointer_;
+    bool held_ = false, pendingDown_ = false, pendingUp_ = false;
+    bool wentDown_ = false, wentUp_ = false;
+    std::vector<Key> pendingKeys_, keys_;
+};
+
+// Canvas scaler: how the reference resolution fits the window (0 = match width, 1 = height).
+struct CanvasScaler {
+    Vec2 referenceResolution{1280, 720};
+    float matchWidthOrHeight = 0;
+};
+
+struct EngineOptions {
+    uint64_t seed = 1;
+};
+
+class Engine {
+public:
+    Engine(Backend& backend, EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Scene& scene() { return *scene_; }
+    Assets& assets() { return assets_; }
+    Tweens& tweens() { return *tweens_; }
+    Input& input() { return input_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Camera& camera() { return camera_; }
+    CanvasScaler& canvasScaler() { return scaler_; }
+    ComponentRegistry& registry() { return registry_; }
+    Backend& backend() { return backend_; }
+
+    // Clock
+    double time() const { return time_; }
+    float deltaTime() const { return dt_; }
+    uint64_t frameCount() const { return frame_; }
+
+    // One frame, in this order: input, pointer routing, creations and first updates due,
+    // every-frame steps, delayed calls due, tweens (and animations, particles), trigger
+    // contacts, end-of-frame destruction, render.
+    void step(float dt);
+
+    // Delayed calls by operation name; see Component::invoke.
+    void schedule(Component& c, std::string_view op, float delay, float period = -1);
+    size_t pendingCalls() const;
+
+    // Picking
+    GameObject raycast(Vec2 world) const;  // topmost active, enabled collider at a point
+    Vec3 screenToWorld(Vec2 screen) const;
+    GameObject pointerTarget() const;      // the object that got the current press, if any
+
+    // Platform services
+    PlatformKind platform() const { return backend_.platform(); }
+    std::string persistentDataPath() { return backend_.persistentDataPath(); }
+    void openUrl(const std::string& url) { backend_.openUrl(url); }
+    void httpGetText(const std::string& url, std::function<void(HttpResponse)> done);
+    // Downloads and decodes a picture; `done` gets none on any failure.
+    void httpGetImage(const std::string& url, std::function<void(Sprite, HttpResponse)> done);
+    void callPage(const std::string& function, const std::vector<std::string>& args = {});
+    // Functions that the hosting page may call into the game, by name.
+    void exposeToPage(const std::string& name, std::function<void(const std::string&)> fn);
+    bool callFromPage(const std::string& name, const std::string& arg);
+    void setCursor(Sprite cursor, Vec2 hotSpot);
+    void quit();
+    bool quitRequested() const { return quit_; }
+
+    // Audio: one channel per key; the global pause stops everything, music included.
+    void playSound(const std::string& key, Sound clip, float volume = 1, bool loop = false);
+    void stopSound(const std::string& key);
+    bool isSoundPlaying(const std::string& key) const;
+    void setAudioPaused(bool paused);
+    bool audioPaused() const { return audioPaused_; }
+    const std::vector<std::string>& soundLog() const { return soundLog_; }  // keys played, in order
+
+    // Particles: a burst of the system of `effect` at a world position.
+    void playParticles(GameObject effect, Vec3 world);
+
+    // The frame's drawing, as handed to the backend.
+    DrawList buildDrawList();
+
+private:
+    struct Impl;
+    Backend& backend_;
+    Assets assets_;
+    Log log_;
+    Random random_;
+    Input input_;
+    Camera camera_;
+    CanvasScaler scaler_;
+    ComponentRegistry registry_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<Impl> impl_;
+    double time_ = 0;
+    float dt_ = 0;
+    uint64_t frame_ = 0;
+    bool quit_ = false;
+    bool audioPaused_ = false;
+    std::vector<std::string> soundLog_;
+    std::map<std::string, std::function<void(const std::string&)>> pageFunctions_;
+};
+
+// Every class-wide field of the game's components comes back to its program-start value.
+// Game units register their reset functions; tests call resetAllStatics(), the game never does.
+void registerStaticsReset(std::function<void()> reset);
+void resetAllStatics();
+
+}  // namespace eng

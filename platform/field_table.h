@@ -1,0 +1,205 @@
+// The one table per component class of its editor-set fields and its schedulable
+// operations. The scene loader sets fields by name through it, `--tree` and the scenario
+// runner show them, instantiate remaps object references through it, and delayed calls
+// find operations in it.
+//
+//   const eng::ComponentType& Bgmove::Type() {
+//       static const eng::ComponentType t = eng::describe<Bgmove>("Bgmove")
+//           .field("speed", &Bgmove::speed)
+//           .op("clk_enab_fun", &Bgmove::clk_enab_fun);
+//       return t;
+//   }
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+
+namespace eng {
+
+// What a field codec reads from; the scene loader implements it over its JSON value.
+// Each read reports a type error itself (with file, object path and field) and returns false.
+class FieldReader {
+public:
+    virtual ~FieldReader() = default;
+    virtual bool readBool(bool& out) = 0;
+    virtual bool readInt(int& out) = 0;
+    virtual bool readFloat(float& out) = 0;
+    virtual bool readString(std::string& out) = 0;
+    virtual bool readVec2(Vec2& out) = 0;
+    virtual bool readVec3(Vec3& out) = 0;
+    virtual bool readSprite(Sprite& out) = 0;
+    virtual bool readSound(Sound& out) = 0;
+    // An object path, resolved after the whole tree is read; `set` gets the object
+    // (a missing object is reported by the loader and the scene does not start).
+    virtual bool readObject(std::function<void(GameObject)> set) = 0;
+    // A list: calls `element` once per entry with the reader positioned on it.
+    virtual bool readList(const std::function<bool(FieldReader&, size_t index)>& element, size_t& count) = 0;
+};
+
+using RemapFn = std::function<GameObject(GameObject)>;
+
+// Per value type: how to read it, show it as text and remap object references in it.
+template <class V, class = void>
+struct FieldCodec;
+
+template <> struct FieldCodec<bool> {
+    static constexpr const char* name = "bool";
+    static bool read(FieldReader& r, bool& v) { return r.readBool(v); }
+    static std::string show(bool v) { return v ? "true" : "false"; }
+};
+template <> struct FieldCodec<int> {
+    static constexpr const char* name = "int";
+    static bool read(FieldReader& r, int& v) { return r.readInt(v); }
+    static std::string show(int v) { return std::to_string(v); }
+};
+template <> struct FieldCodec<float> {
+    static constexpr const char* name = "float";
+    static bool read(FieldReader& r, float& v) { return r.readFloat(v); }
+    static std::string show(float v);
+};
+template <> struct FieldCodec<std::string> {
+    static constexpr const char* name = "string";
+    static bool read(FieldReader& r, std::string& v) { return r.readString(v); }
+    static std::string show(const std::string& v) { return v; }
+};
+template <> struct FieldCodec<Vec2> {
+    static constexpr const char* name = "vec2";
+    static bool read(FieldReader& r, Vec2& v) { return r.readVec2(v); }
+    static std::string show(Vec2 v);
+};
+template <> struct FieldCodec<Vec3> {
+    static constexpr const char* name = "vec3";
+    static bool read(FieldReader& r, Vec3& v) { return r.readVec3(v); }
+    static std::string show(Vec3 v);
+};
+template <> struct FieldCodec<Sprite> {
+    static constexpr const char* name = "sprite";
+    static bool read(FieldReader& r, Sprite& v) { return r.readSprite(v); }
+    static std::string show(Sprite v) { return v.valid() ? "sprite#" + std::to_string(v.id) : "none"; }
+};
+template <> struct FieldCodec<Sound> {
+    static constexpr const char* name = "sound";
+    static bool read(FieldReader& r, Sound& v) { return r.readSound(v); }
+    static std::string show(Sound v) { return v.valid() ? "sound#" + std::to_string(v.id) : "none"; }
+};
+template <> struct FieldCodec<GameObject> {
+    static constexpr const char* name = "object";
+    static bool read(FieldReader& r, GameObject& v) {
+        return r.readObject([&v](GameObject o) { v = o; });
+    }
+    static std::string show(const GameObject& v) { return v.valid() ? v.path() : "none"; }
+    static void remap(GameObject& v, const RemapFn& f) { v = f(v); }
+};
+template <class T> struct FieldCodec<ComponentRef<T>> {
+    static constexpr const char* name = "component";
+    static bool read(FieldReader& r, ComponentRef<T>& v) {
+        return r.readObject([&v](GameObject o) { v = ComponentRef<T>(o); });
+    }
+    static std::string show(const ComponentRef<T>& v) { return v ? v.gameObject().path() : "none"; }
+    static void remap(ComponentRef<T>& v, const RemapFn& f) { v = ComponentRef<T>(f(v.gameObject())); }
+};
+template <class E> struct FieldCodec<std::vector<E>> {
+    static constexpr const char* name = "list";
+    static bool read(FieldReader& r, std::vector<E>& v) {
+        size_t n = 0;
+        v.clear();
+        // Reserve first so that deferred object reads keep valid element addresses.
+        return r.readList([&v](FieldReader& er, size_t i) {
+            if (v.size() <= i) v.resize(i + 1);
+            return FieldCodec<E>::read(er, v[i]);
+        }, n);
+    }
+    static std::string show(const std::vector<E>& v) {
+        std::string s = "[";
+        for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + FieldCodec<E>::show(v[i]);
+        return s + "]";
+    }
+    static void remap(std::vector<E>& v, const RemapFn& f) {
+        if constexpr (requires(E& e) { FieldCodec<E>::remap(e, f); })
+            for (auto& e : v) FieldCodec<E>::remap(e, f);
+    }
+};
+
+struct FieldDesc {
+    std::string name;
+    std::string typeName;
+    std::function<bool(Component&, FieldReader&)> read;
+    std::function<std::string(const Component&)> show;
+    std::function<void(Component&, const RemapFn&)> remap;  // empty when the field holds no references
+};
+
+struct OpDesc {
+    std::string name;
+    std::function<void(Component&)> call;
+};
+
+class ComponentType {
+public:
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<std::unique_ptr<Component>(const Component&)> clone;
+    std::vector<FieldDesc> fields;
+    std::vector<OpDesc> ops;
+
+    const FieldDesc* field(std::string_view n) const {
+        for (const auto& f : fields) if (f.name == n) return &f;
+        return nullptr;
+    }
+    const OpDesc* op(std::string_view n) const {
+        for (const auto& o : ops) if (o.name == n) return &o;
+        return nullptr;
+    }
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(std::string name) {
+        type_.name = std::move(name);
+        type_.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        type_.clone = [](const Component& c) {
+            return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));
+        };
+    }
+    template <class V>
+    TypeBuilder& field(std::string name, V T::*member) {
+        FieldDesc f;
+        f.name = std::move(name);
+        f.typeName = FieldCodec<V>::name;
+        f.read = [member](Component& c, FieldReader& r) { return FieldCodec<V>::read(r, static_cast<T&>(c).*member); };
+        f.show = [member](const Component& c) { return FieldCodec<V>::show(static_cast<const T&>(c).*member); };
+        if constexpr (requires(V& v, const RemapFn& fn) { FieldCodec<V>::remap(v, fn); })
+            f.remap = [member](Component& c, const RemapFn& fn) { FieldCodec<V>::remap(static_cast<T&>(c).*member, fn); };
+        type_.fields.push_back(std::move(f));
+        return *this;
+    }
+    TypeBuilder& op(std::string name, void (T::*fn)()) {
+        type_.ops.push_back({std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+    operator ComponentType() const { return type_; }  // NOLINT: the builder reads as the type
+
+private:
+    ComponentType type_;
+};
+
+template <class T>
+TypeBuilder<T> describe(std::string name) { return TypeBuilder<T>(std::move(name)); }
+
+// Component types by name, for the scene loader. The game registers its types at start-up.
+class ComponentRegistry {
+public:
+    void add(const ComponentType& type);
+    const ComponentType* find(std::string_view name) const;
+    const std::vector<const ComponentType*>& all() const { return types_; }
+
+private:
+    std::vector<const ComponentType*> types_;
+};
+
+}  // namespace eng

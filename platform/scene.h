@@ -1,0 +1,109 @@
+// The scene: owner of every object and component, and the engine events that drive them.
+//
+// Events: onCreate runs once, the first time an object is active in the hierarchy (a view
+// that starts hidden creates its components when first shown). onEnable runs at every
+// activation, the first right after onCreate and before the first onStart. onStart runs
+// once before the component's first onUpdate, only while active. onDisable runs at every
+// deactivation (also when a parent is hidden) and before onDestroy. Activating or
+// deactivating inside a handler takes effect at once.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/object.h"
+
+namespace eng {
+
+class Engine;
+
+struct ObjectData {
+    uint32_t generation = 1;
+    bool alive = false;
+    std::string name, tag;
+    ObjectId parent;
+    std::vector<ObjectId> children;
+    bool activeSelf = true;
+    bool activeInHierarchy = false;  // cached; templates are never active in the hierarchy
+    bool isTemplateRoot = false;     // a detached template tree
+    bool destroyPending = false;
+    Vec3 localPosition;
+    Vec3 localScale{1, 1, 1};
+    float localRotation = 0;
+    std::unique_ptr<SpriteRenderer> sprite;
+    std::unique_ptr<SpriteMask> mask;
+    std::unique_ptr<BoxCollider2D> collider;
+    std::unique_ptr<Text> text;
+    std::unique_ptr<Image> image;
+    std::unique_ptr<Animation> animation;
+    std::unique_ptr<ParticleSystem> particles;
+    std::unique_ptr<AudioSource> audio;
+    std::vector<std::unique_ptr<Component>> components;
+};
+
+class Scene {
+public:
+    explicit Scene(Engine& engine);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& engine() const { return engine_; }
+
+    // The root object (named "root" unless the scene data names it otherwise).
+    GameObject root() const;
+    // Lookup by path from the scene root: "Canvas/inventory/left_arw". "" is the root.
+    GameObject find(std::string_view path) const;
+
+    // Creates an object under `parent` (the root when none). It starts inactive in the
+    // hierarchy until the scene is started; afterwards its components are created at once
+    // when it is active.
+    GameObject create(std::string name, GameObject parent = {});
+    // A detached template tree, never active in the hierarchy; instantiate copies it.
+    GameObject createTemplate(std::string name);
+    std::vector<GameObject> templates() const;
+    GameObject findTemplate(std::string_view name) const;
+    // Deep copy of `source` (its subtree, parts, components and their field values) under
+    // `parent`; object references inside the copied subtree point into the copy.
+    GameObject instantiate(GameObject source, GameObject parent);
+
+    // Destroy at the end of this frame (or after `delaySeconds`).
+    void destroy(GameObject object, float delaySeconds = 0);
+    // Destroy now: leaves the hierarchy at once; components get onDisable and onDestroy.
+    void destroyImmediate(GameObject object);
+
+    // Starts the scene: computes active-in-hierarchy and creates the active components,
+    // in depth-first hierarchy order. Called once after loading.
+    void start();
+    bool started() const { return started_; }
+
+    // Internal: the frame step's parts (see Engine::step for the order).
+    void runStarts();          // creations and first updates that are due
+    void runUpdates();         // every-frame steps
+    void flushDestroyed();     // end-of-frame destruction
+
+    // Depth-first visit of the live hierarchy from the root (templates excluded).
+    void forEach(const std::function<void(GameObject)>& visit) const;
+    size_t objectCount() const;
+
+    // Access for the object handle and the systems.
+    ObjectData* data(ObjectId id) const;
+    void setActive(ObjectId id, bool active);
+    void setParent(ObjectId id, ObjectId parent, bool keepWorld);
+    void setSiblingIndex(ObjectId id, int index);
+    Component* addComponent(ObjectId id, std::unique_ptr<Component> c);
+    void setComponentEnabled(Component& c, bool enabled);
+    bool isComponentAlive(const Component* c) const;
+
+private:
+    struct Impl;
+    Engine& engine_;
+    std::unique_ptr<Impl> impl_;
+    bool started_ = false;
+};
+
+}  // namespace eng

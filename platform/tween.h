@@ -1,0 +1,110 @@
+// Tweens and sequences on scene objects.
+//
+// Semantics the game was written against:
+// - default ease OutQuad; Penner's equations, Back overshoot 1.70158;
+// - a sequence is a timeline (append at the end, appendInterval extends it, insert at a
+//   time); a sequence's own ease is Linear; nested tweens do not loop on their own;
+// - loops: -1 endless; Yoyo alternates forward and backward (backward runs the ease backwards);
+// - auto-kill on by default; with it off a finished tween stays and can be restarted or killed;
+// - kill stops where it is (no completion) unless asked to complete;
+// - rotation goes the shortest way (change wrapped into -180..180);
+// - a tween whose object is destroyed stops silently.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/object.h"
+#include "platform/types.h"
+
+namespace eng {
+
+enum class Ease {
+    Linear,
+    InSine, OutSine, InOutSine,
+    InQuad, OutQuad, InOutQuad,
+    InCubic, OutCubic, InOutCubic,
+    InQuart, OutQuart, InOutQuart,
+    InQuint, OutQuint, InOutQuint,
+    InExpo, OutExpo, InOutExpo,
+    InCirc, OutCirc, InOutCirc,
+    InElastic, OutElastic, InOutElastic,
+    InBack, OutBack, InOutBack,
+    InBounce, OutBounce, InOutBounce,
+};
+constexpr Ease kDefaultEase = Ease::OutQuad;
+
+// The eased fraction for t in 0..1.
+float evaluateEase(Ease ease, float t);
+
+enum class LoopType { Restart, Yoyo };
+
+class Tweens;
+class Random;
+
+// A handle to a tween or sequence; a handle to a finished or killed tween does nothing.
+class Tween {
+public:
+    Tween() = default;
+    Tween(Tweens* owner, uint32_t id) : owner_(owner), id_(id) {}
+
+    Tween& setEase(Ease ease);
+    Tween& setLoops(int loops, LoopType type = LoopType::Restart);  // -1 = endless
+    Tween& setAutoKill(bool autoKill);
+    Tween& setDelay(float seconds);
+    Tween& onComplete(std::function<void()> fn);
+
+    // Sequence building (on a tween made by Tweens::sequence()).
+    Tween& append(Tween t);
+    Tween& appendInterval(float seconds);
+    Tween& insert(float atSeconds, Tween t);
+    Tween& join(Tween t);  // at the start time of the last appended tween
+
+    void kill(bool complete = false);
+    void restart();
+    bool isActive() const;   // exists (not killed, not auto-killed)
+    bool isPlaying() const;  // active and not finished
+    uint32_t id() const { return id_; }
+
+private:
+    Tweens* owner_ = nullptr;
+    uint32_t id_ = 0;
+};
+
+class Tweens {
+public:
+    explicit Tweens(Random& random);
+    ~Tweens();
+    Tweens(const Tweens&) = delete;
+    Tweens& operator=(const Tweens&) = delete;
+
+    Tween moveLocal(GameObject target, Vec3 to, float duration);
+    Tween moveLocalX(GameObject target, float to, float duration);
+    Tween moveLocalY(GameObject target, float to, float duration);
+    Tween move(GameObject target, Vec3 worldTo, float duration);
+    Tween scale(GameObject target, Vec3 to, float duration);
+    Tween rotate(GameObject target, float toDegrees, float duration);  // shortest way
+    Tween fadeSprite(GameObject target, float toAlpha, float duration);  // sprite renderer alpha
+    Tween fadeImage(GameObject target, float toAlpha, float duration);   // UI image or text alpha
+    Tween shakePosition(GameObject target, float duration, Vec3 strength, int vibrato = 10,
+                        float randomness = 90, bool snapping = false, bool fadeOut = true);
+    Tween sequence();
+
+    // Kills every tween on `target` (without completion).
+    int killAll(GameObject target, bool complete = false);
+    void killEverything();
+
+    // Advances every running tween; completion callbacks run inside.
+    void update(float dt);
+    size_t activeCount() const;
+
+    // Internal, for Tween handles.
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs every Debian package that the build, the tests, the benches and the tools need,
+# then the npm packages of the browser tests. Safe to run again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+PACKAGES=(
+  # build
+  build-essential cmake ninja-build pkg-config git clang ccache
+  # engine backends
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libcurl4-openssl-dev libpng-dev
+  # data and text
+  nlohmann-json3-dev fonts-dejavu-core
+  # tests and benches
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  python3
+  # the reference serializer used by the save-file interop tests
+  mono-mcs mono-runtime libmono-system-runtime-serialization4.0-cil
+  # window tests and screenshots
+  xvfb xauth
+  # web build and its browser tests
+  emscripten chromium
+)
+
+# Node.js comes from Debian unless the machine already has one (with its own npm).
+command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs npm)
+
+if [ "${SKIP_APT:-0}" != "1" ]; then
+  missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -q
+    $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+fi
+
+if [ -f web/tests/package.json ] && [ ! -d web/tests/node_modules/playwright-core ]; then
+  (cd web/tests && npm install --no-audit --no-fund)
+fi
