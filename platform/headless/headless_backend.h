@@ -1,0 +1,66 @@
+// The backend for tests and the scenario runner: no window, no sound device, no network
+// unless asked. Everything the game asks of the platform is recorded for inspection, and
+// the last frame can be drawn into a PNG by the same software renderer as the desktop.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace eng {
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend(PlatformKind platform, std::string dataDir);
+    ~HeadlessBackend() override;
+
+    PlatformKind platform() const override { return platform_; }
+    std::string persistentDataPath() override;
+
+    void present(const DrawList& list, const Assets& assets) override;
+    void setCursor(Sprite cursor, Vec2 hotSpot, const Assets& assets) override;
+
+    void playSound(const std::string& key, Sound clip, float volume, bool loop, const Assets& assets) override;
+    void stopSound(const std::string& key) override;
+    bool isSoundPlaying(const std::string& key) const override;
+    void setAudioPaused(bool paused) override;
+
+    void openUrl(const std::string& url) override;
+    void httpGet(const std::string& url, std::function<void(HttpResponse)> done) override;
+    void pollCompletions() override;
+    bool decodeImage(const std::string& bytes, SpriteInfo& out) override;
+    void callPage(const std::string& function, const std::vector<std::string>& args) override;
+    void quit() override { quitRequested_ = true; }
+
+    // Draws the last presented frame at the reference resolution into a PNG file.
+    bool saveScreenshot(const std::string& pngPath, std::string* error = nullptr);
+
+    // Canned answers for web requests, by address; unknown addresses get a network error.
+    void setHttpAnswer(const std::string& url, HttpResponse response) { httpAnswers_[url] = std::move(response); }
+
+    // What the game asked for.
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    const std::vector<std::string>& pageCalls() const { return pageCalls_; }  // "fn(arg, ...)"
+    const std::vector<std::string>& requestedUrls() const { return requestedUrls_; }
+    Sprite cursor() const { return cursor_; }
+    bool audioPaused() const { return audioPaused_; }
+    bool quitRequested() const { return quitRequested_; }
+    const DrawList& lastFrame() const { return lastFrame_; }
+
+private:
+    PlatformKind platform_;
+    std::string dataDir_;
+    DrawList lastFrame_;
+    const Assets* assets_ = nullptr;
+    Sprite cursor_;
+    std::map<std::string, bool> playing_;
+    bool audioPaused_ = false;
+    bool quitRequested_ = false;
+    std::vector<std::string> openedUrls_, pageCalls_, requestedUrls_;
+    std::map<std::string, HttpResponse> httpAnswers_;
+    std::vector<std::pair<std::function<void(HttpResponse)>, HttpResponse>> pending_;
+};
+
+}  // namespace eng

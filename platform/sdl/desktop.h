@@ -1,0 +1,28 @@
+// The desktop build: an SDL2 window, drawing, sound, input, files and web requests.
+// The phone flavour runs here too (PlatformKind::Android), as does a stand-in for the web
+// page's functions (PlatformKind::Web), which only writes each call to the debug log.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace eng {
+
+struct DesktopOptions {
+    PlatformKind platform = PlatformKind::Desktop;
+    std::string dataDir;          // empty: $XDG_DATA_HOME (or ~/.local/share) + "/" + appName
+    std::string appName = "escape-room";
+    std::string title = "Escape Room";
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+    double quitAfterSeconds = -1;  // > 0: quit by itself after this long (for window tests)
+    uint64_t seed = 0;             // 0: seeded from the clock
+};
+
+// Opens the window, builds the engine, calls `setup` to load the scene into it (false: exit
+// 1), then runs frames until the game or the window asks to quit. Returns the exit status.
+int runDesktop(const DesktopOptions& options, const std::function<bool(Engine&)>& setup);
+
+}  // namespace eng
