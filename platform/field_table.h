@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/component.h"
@@ -39,7 +41,20 @@ public:
     virtual bool readObject(std::function<void(GameObject)> set) = 0;
     // A list: calls `element` once per entry with the reader positioned on it.
     virtual bool readList(const std::function<bool(FieldReader&, size_t index)>& element, size_t& count) = 0;
+    // A record (a JSON object) with named members: calls the matching entry of `members`
+    // for each key present; keys not listed are reported as unknown fields. Members that
+    // are absent keep their defaults.
+    using MemberReaders = std::vector<std::pair<std::string, std::function<bool(FieldReader&)>>>;
+    virtual bool readRecord(const MemberReaders& members) = 0;
 };
+
+// A plain record type used as a field value (for example an entry of a sound table)
+// declares its members once:
+//   template <> struct eng::RecordFields<Sound> {
+//       static void describe(eng::RecordBuilder<Sound>& b) { b.member("name", &Sound::name); }
+//   };
+template <class R> struct RecordFields;
+template <class R> class RecordBuilder;
 
 using RemapFn = std::function<GameObject(GameObject)>;
 
@@ -106,12 +121,13 @@ template <class T> struct FieldCodec<ComponentRef<T>> {
 template <class E> struct FieldCodec<std::vector<E>> {
     static constexpr const char* name = "list";
     static bool read(FieldReader& r, std::vector<E>& v) {
+        // Size the vector first (a pass that reads nothing), so that deferred object
+        // reads keep valid element addresses during the second pass.
         size_t n = 0;
-        v.clear();
-        // Reserve first so that deferred object reads keep valid element addresses.
+        if (!r.readList([](FieldReader&, size_t) { return true; }, n)) return false;
+        v.assign(n, E{});
         return r.readList([&v](FieldReader& er, size_t i) {
-            if (v.size() <= i) v.resize(i + 1);
-            return FieldCodec<E>::read(er, v[i]);
+            return i < v.size() && FieldCodec<E>::read(er, v[i]);
         }, n);
     }
     static std::string show(const std::vector<E>& v) {
@@ -123,6 +139,34 @@ template <class E> struct FieldCodec<std::vector<E>> {
         if constexpr (requires(E& e) { FieldCodec<E>::remap(e, f); })
             for (auto& e : v) FieldCodec<E>::remap(e, f);
     }
+};
+
+template <class R>
+class RecordBuilder {
+public:
+    RecordBuilder(R& record, FieldReader::MemberReaders& out) : record_(record), out_(out) {}
+    template <class V>
+    RecordBuilder& member(std::string name, V R::*m) {
+        R& rec = record_;
+        out_.emplace_back(std::move(name), [&rec, m](FieldReader& r) { return FieldCodec<V>::read(r, rec.*m); });
+        return *this;
+    }
+
+private:
+    R& record_;
+    FieldReader::MemberReaders& out_;
+};
+
+template <class R>
+struct FieldCodec<R, std::void_t<decltype(&RecordFields<R>::describe)>> {
+    static constexpr const char* name = "record";
+    static bool read(FieldReader& r, R& v) {
+        FieldReader::MemberReaders members;
+        RecordBuilder<R> b(v, members);
+        RecordFields<R>::describe(b);
+        return r.readRecord(members);
+    }
+    static std::string show(const R&) { return "{...}"; }
 };
 
 struct FieldDesc {
