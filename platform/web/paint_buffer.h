@@ -1,0 +1,39 @@
+// One frame's drawing as a flat list of numbers for the page's canvas painter
+// (escape_library.js), so that a frame costs one call into JavaScript. Everything the
+// painter needs is worked out here: canvas transforms, the mask groups, the text boxes.
+//
+// Layout (every word a float; ids and offsets are exact below 2^24):
+//   Begin      op canvasW canvasH viewX viewY viewW viewH clearR clearG clearB clearA
+//   Sprite     op spriteId  a b c d e f  r g b a
+//              (a..f: the canvas transform under which drawImage(picture, 0, 0, 1, 1) lands)
+//   Text       op textOffset textBytes  a b c d e f  boxW boxH fontPx align  r g b a
+//              (a..f: box space, in canvas pixels from the box's top-left, y down;
+//               align 0 left, 1 centre, 2 right; the text is UTF-8 in PaintBuffer::text)
+//   MaskBegin  op count  then count times: spriteId a b c d e f
+//              (what follows, up to MaskEnd, shows only inside the union of these shapes)
+//   MaskEnd    op
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/draw_list.h"
+#include "platform/web/canvas_view.h"
+
+namespace eng::web {
+
+enum class PaintOp { Begin = 1, Sprite = 2, Text = 3, MaskBegin = 4, MaskEnd = 5 };
+
+struct PaintBuffer {
+    std::vector<float> words;
+    std::string text;
+};
+
+// Builds the frame for a canvas of `canvasSize` backing pixels.
+PaintBuffer buildPaintBuffer(const DrawList& list, Vec2 canvasSize);
+
+// The transform under which a picture drawn at (0, 0, 1, 1), top row first, covers the
+// item's unit square (0..1 from the bottom-left, mapped to world by `item`).
+Affine2 pictureToCanvas(const Affine2& worldToCanvas, const Affine2& item);
+
+}  // namespace eng::web
