@@ -1,0 +1,46 @@
+// The dialog service: dialogs with one to three buttons, each with a label and an action,
+// drawn in the game on every platform. The dialog object holds a full-screen blocker
+// (its own collider, drawn above the game, so presses never reach what lies below) and
+// the children "title", "message" (texts) and "accept", "neutral", "decline" (buttons,
+// each with a text child "label" and a NativeDialog_Button). A button with an empty label
+// is not shown.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/field_table.h"
+
+struct DialogButton {
+    std::string label;
+    std::function<void()> action;  // may be empty: the button only closes the dialog
+};
+
+class NativeDialog : public eng::Component {
+    ENG_COMPONENT(NativeDialog)
+public:
+    // A one-button information dialog.
+    void ShowInfo(const std::string& title, const std::string& message, DialogButton ok);
+    // A three-button dialog: accept, neutral, decline.
+    void ShowChoice(const std::string& title, const std::string& message, DialogButton accept,
+                    DialogButton neutral, DialogButton decline);
+    bool IsOpen() const;
+    // Closes the dialog, then runs the button's action (so an action may open another dialog).
+    void Press(int index);
+
+private:
+    void show(const std::string& title, const std::string& message, std::vector<DialogButton> buttons);
+    std::vector<DialogButton> buttons_;
+};
+
+class NativeDialog_Button : public eng::Component {
+    ENG_COMPONENT(NativeDialog_Button)
+public:
+    int index = 0;  // 0 accept, 1 neutral, 2 decline
+    void onPointerDown(const eng::PointerEvent&) override;
+    void onPointerUp(const eng::PointerEvent&) override;
+
+private:
+    bool pressed_ = false;
+};
