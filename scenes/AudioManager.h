@@ -17,14 +17,15 @@ public:
     std::string source;  // the channel, given at wake-up
 };
 
+// Inside namespace eng, "Sound" names the engine's clip handle: spell the record ::Sound.
 template <>
-struct eng::RecordFields<Sound> {
-    static void describe(eng::RecordBuilder<Sound>& b) {
-        b.member("name", &Sound::name)
-            .member("clip", &Sound::clip)
-            .member("volume", &Sound::volume)
-            .member("pitch", &Sound::pitch)
-            .member("loop", &Sound::loop);
+struct eng::RecordFields<::Sound> {
+    static void describe(eng::RecordBuilder<::Sound>& b) {
+        b.member("name", &::Sound::name)
+            .member("clip", &::Sound::clip)
+            .member("volume", &::Sound::volume)
+            .member("pitch", &::Sound::pitch)
+            .member("loop", &::Sound::loop);
     }
 };
 
