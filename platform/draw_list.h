@@ -31,7 +31,7 @@ struct DrawMask {
 
 struct DrawItem {
     enum class Kind { Sprite, Text } kind = Kind::Sprite;
-    Sprite sprite;
+    Sprite sprite;      // none: a plain rectangle of `color` (an image without picture, a particle)
     Affine2 transform;  // maps the unit square (0..1, from bottom-left) to world
     Color color;
     int sortingOrder = 0;

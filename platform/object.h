@@ -64,7 +64,8 @@ public:
     GameObject find(std::string_view path) const;
     bool isChildOf(GameObject ancestor) const;  // true also for the object itself
 
-    // Transform (rotation in degrees about the screen axis)
+    // Transform (rotation in degrees about the screen axis; read back in 0..360, as set
+    // rotations such as -45 read 315)
     Vec3 localPosition() const;
     void setLocalPosition(Vec3 p);
     Vec3 localScale() const;

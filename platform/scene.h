@@ -21,6 +21,17 @@ namespace eng {
 
 class Engine;
 
+struct ObjectData;
+
+// One object of the live hierarchy that is active (and not awaiting destruction), with
+// its world transform, as the frame's systems walk them in depth-first order.
+struct ActiveObject {
+    ObjectId id;
+    ObjectData* data = nullptr;
+    Affine2 world;
+    float worldZ = 0;
+};
+
 struct ObjectData {
     uint32_t generation = 1;
     bool alive = false;
@@ -30,7 +41,9 @@ struct ObjectData {
     bool activeSelf = true;
     bool activeInHierarchy = false;  // cached; templates are never active in the hierarchy
     bool isTemplateRoot = false;     // a detached template tree
-    bool destroyPending = false;
+    bool destroyPending = false;     // destroy() was called; goes at the end of the frame
+    bool dying = false;              // inside its destruction: never active again
+    bool wasActivated = false;       // has been active in the hierarchy once
     Vec3 localPosition;
     Vec3 localScale{1, 1, 1};
     float localRotation = 0;
@@ -82,9 +95,20 @@ public:
     bool started() const { return started_; }
 
     // Internal: the frame step's parts (see Engine::step for the order).
+    // runStarts gives onStart to the components enabled since the previous run; a
+    // component enabled while it runs (or later in the frame) starts at the next run.
     void runStarts();          // creations and first updates that are due
     void runUpdates();         // every-frame steps
-    void flushDestroyed();     // end-of-frame destruction
+    void flushDestroyed();     // end-of-frame destruction (also the delayed destroys due)
+    // Frees the components destroyed so far; their memory outlives the frame in which they
+    // went, so a handler that destroyed its own object may still return safely.
+    void releaseDestroyedComponents();
+    // Active objects of the live hierarchy in depth-first order, skipping the subtrees
+    // that await destruction.
+    void collectActive(std::vector<ActiveObject>& out) const;
+    // True when the object or one of its ancestors awaits end-of-frame destruction; such
+    // objects get no further events except onDisable and onDestroy.
+    bool isBeingDestroyed(ObjectId id) const;
 
     // Depth-first visit of the live hierarchy from the root (templates excluded).
     void forEach(const std::function<void(GameObject)>& visit) const;
@@ -101,6 +125,20 @@ public:
 
 private:
     struct Impl;
+    struct CloneState;
+    ObjectId allocate(std::string name, ObjectId parent);
+    void release(ObjectId id);
+    bool computeActive(const ObjectData& d) const;
+    void refresh(ObjectId id);
+    void fireActivated(ObjectId id);
+    void fireDeactivated(ObjectId id);
+    void activateComponent(ObjectId owner, Component& c);
+    void destroyNow(ObjectId id);
+    void subtree(ObjectId id, std::vector<ObjectId>& out) const;
+    ObjectId cloneTree(ObjectId source, CloneState& state);
+    void collectActive(ObjectId id, const Affine2& parentWorld, float parentZ,
+                       std::vector<ActiveObject>& out) const;
+
     Engine& engine_;
     std::unique_ptr<Impl> impl_;
     bool started_ = false;

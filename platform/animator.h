@@ -1,0 +1,25 @@
+// The frame's built-in motion after the tweens: animation clips and particle bursts.
+#pragma once
+
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace eng {
+
+class Random;
+
+// Advances the playing clip of every active object by `dt` and applies its pose.
+void advanceAnimations(const std::vector<ActiveObject>& active, float dt);
+
+// Applies a clip at time `t`: each channel is interpolated linearly between the keys that
+// set it, holding the first and last key's value outside them.
+void applyClip(const AnimationClip& clip, float t, ObjectData& target);
+
+// Moves the particles of every active object and removes those past their lifetime.
+void advanceParticles(const std::vector<ActiveObject>& active, float dt);
+
+// A burst of `system.burstCount` particles at `world`, in random directions.
+void spawnParticles(ParticleSystem& system, Vec2 world, Random& random);
+
+}  // namespace eng

@@ -1,0 +1,92 @@
+// The engine: construction, the frame step, delayed calls and picking.
+#include "platform/engine.h"
+
+#include "platform/animator.h"
+#include "platform/engine_impl.h"
+#include "platform/picking.h"
+
+namespace eng {
+
+Engine::Engine(Backend& backend, EngineOptions options)
+    : backend_(backend), random_(options.seed), impl_(std::make_unique<Impl>()) {
+    scene_ = std::make_unique<Scene>(*this);
+    tweens_ = std::make_unique<Tweens>(random_);
+}
+
+Engine::~Engine() {
+    // Components go first, while everything they might reference still exists.
+    scene_.reset();
+}
+
+void Engine::step(float dt) {
+    time_ += dt;
+    dt_ = dt;
+    ++frame_;
+
+    // 1. Input: latch what arrived since the last frame; web-request replies run here.
+    input_.beginFrame();
+    backend_.pollCompletions();
+    // 2. Pointer routing: press, drag, release, enter and exit over colliders.
+    scene_->collectActive(impl_->active);
+    impl_->pointer.route(*this, impl_->active);
+    // 3. Creations and first updates due (onStart of the components enabled since the last run).
+    scene_->runStarts();
+    // 4. Every-frame steps.
+    scene_->runUpdates();
+    // 5. Delayed calls due.
+    impl_->scheduler.runDue(time_, frame_);
+    // 6. Tweens, then animation clips and particles.
+    tweens_->update(dt);
+    scene_->collectActive(impl_->active);
+    advanceAnimations(impl_->active, dt);
+    advanceParticles(impl_->active, dt);
+    // 7. Trigger contacts, after the frame's movement.
+    scene_->collectActive(impl_->active);
+    impl_->triggers.update(*scene_, impl_->active);
+    // 8. End-of-frame destruction.
+    scene_->flushDestroyed();
+    // 9. Render.
+    backend_.present(buildDrawList(), assets_);
+
+    scene_->releaseDestroyedComponents();
+}
+
+void Engine::schedule(Component& c, std::string_view op, float delay, float period) {
+    const OpDesc* desc = c.type().op(op);
+    if (!desc) {
+        log_.write("invoke: " + c.type().name + " has no operation '" + std::string(op) + "' (" +
+                   c.gameObject().path() + ")");
+        return;
+    }
+    impl_->scheduler.add(c, *desc, time_ + std::max(0.0f, delay), period, frame_);
+}
+
+size_t Engine::pendingCalls() const { return impl_->scheduler.pending(); }
+
+GameObject Engine::raycast(Vec2 world) const {
+    std::vector<ActiveObject> active;
+    scene_->collectActive(active);
+    return pickTopmost(*scene_, active, world);
+}
+
+Vec3 Engine::screenToWorld(Vec2 screen) const {
+    const Rect view = camera_.viewRect();
+    const Vec2 ref = camera_.referenceResolution;
+    const Vec2 size = view.size();
+    return {view.min.x + (ref.x > 0 ? screen.x / ref.x : 0) * size.x,
+            view.min.y + (ref.y > 0 ? screen.y / ref.y : 0) * size.y, 0};
+}
+
+GameObject Engine::pointerTarget() const { return impl_->pointer.pressed(); }
+
+void Engine::playParticles(GameObject effect, Vec3 world) {
+    ParticleSystem* ps = effect.particles();
+    if (!ps) {
+        log_.write("playParticles: " + (effect.valid() ? effect.path() : std::string("none")) +
+                   " has no particle system");
+        return;
+    }
+    spawnParticles(*ps, world.xy(), random_);
+}
+
+}  // namespace eng

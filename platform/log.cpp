@@ -1,0 +1,19 @@
+// The debug-log sink.
+#include <iostream>
+
+#include "platform/engine.h"
+
+namespace eng {
+
+void Log::write(std::string line) {
+    if (echo_) std::cerr << line << '\n';
+    lines_.push_back(std::move(line));
+}
+
+bool Log::contains(std::string_view text) const {
+    for (const auto& l : lines_)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#include "platform/picking.h"
+
+#include <algorithm>
+
+namespace eng {
+
+int drawOrderOf(const ObjectData& d) {
+    if (d.sprite) return d.sprite->sortingOrder;
+    if (d.text) return d.text->sortingOrder;
+    if (d.image) return d.image->sortingOrder;
+    return 0;
+}
+
+Rect worldBox(const Affine2& m, Vec2 min, Vec2 max) {
+    const Vec2 corners[4] = {m.apply(min), m.apply({max.x, min.y}), m.apply(max), m.apply({min.x, max.y})};
+    Rect r{corners[0], corners[0]};
+    for (const Vec2& p : corners) {
+        r.min = {std::min(r.min.x, p.x), std::min(r.min.y, p.y)};
+        r.max = {std::max(r.max.x, p.x), std::max(r.max.y, p.y)};
+    }
+    return r;
+}
+
+Rect colliderRect(const BoxCollider2D& c, const Affine2& world) {
+    const Vec2 half = c.size * 0.5f;
+    return worldBox(world, c.offset - half, c.offset + half);
+}
+
+GameObject pickTopmost(Scene& scene, const std::vector<ActiveObject>& active, Vec2 point) {
+    const ActiveObject* best = nullptr;
+    int bestOrder = 0;
+    for (const ActiveObject& a : active) {
+        const BoxCollider2D* c = a.data->collider.get();
+        if (!c || !c->enabled || !colliderRect(*c, a.world).contains(point)) continue;
+        const int order = drawOrderOf(*a.data);
+        if (!best || order >= bestOrder) {  // later in hierarchy order wins a tie
+            best = &a;
+            bestOrder = order;
+        }
+    }
+    return best ? GameObject(&scene, best->id) : GameObject{};
+}
+
+}  // namespace eng

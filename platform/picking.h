@@ -1,0 +1,24 @@
+// Which collider is under a point: the one drawn on top among the active, enabled ones.
+#pragma once
+
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace eng {
+
+// The sorting order an object is drawn at: its sprite renderer's, else its text's, else its
+// image's; 0 when it has none of them.
+int drawOrderOf(const ObjectData& d);
+
+// The axis-aligned box around the local rectangle min..max under a transform.
+Rect worldBox(const Affine2& m, Vec2 min, Vec2 max);
+
+// World box of a collider under a world matrix (the box around the rotated, scaled rect).
+Rect colliderRect(const BoxCollider2D& c, const Affine2& world);
+
+// The topmost collider at `point`: higher sorting order first, then later in depth-first
+// hierarchy order (`active` is in that order).
+GameObject pickTopmost(Scene& scene, const std::vector<ActiveObject>& active, Vec2 point);
+
+}  // namespace eng
