@@ -4,12 +4,16 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/render/bitmap.h"
 
 namespace eng {
+
+class SoftwareRenderer;
 
 class HeadlessBackend : public Backend {
 public:
@@ -36,6 +40,14 @@ public:
 
     // Draws the last presented frame at the reference resolution into a PNG file.
     bool saveScreenshot(const std::string& pngPath, std::string* error = nullptr);
+    // Draws the last presented frame at the reference resolution (or the size given).
+    const Bitmap& renderLastFrame(int width = 0, int height = 0);
+
+    // Sounds have no device here. A sound counts as playing from playSound until stopSound,
+    // a restart, or (not looping, WAV clips only) the clip's length of audio time has passed;
+    // clips whose length is unknown (not WAV) play until stopped. Audio time advances only
+    // through advanceTime (the runner calls it with each frame's step) and not while paused.
+    void advanceTime(double seconds);
 
     // Canned answers for web requests, by address; unknown addresses get a network error.
     void setHttpAnswer(const std::string& url, HttpResponse response) { httpAnswers_[url] = std::move(response); }
@@ -55,12 +67,21 @@ private:
     DrawList lastFrame_;
     const Assets* assets_ = nullptr;
     Sprite cursor_;
-    std::map<std::string, bool> playing_;
+    struct PlayingSound {
+        double startedAt = 0;
+        double length = -1;  // seconds; -1 unknown
+        bool loop = false;
+        float volume = 1;
+    };
+    std::map<std::string, PlayingSound> playing_;
+    std::map<std::string, double> clipLengths_;  // WAV lengths by file
+    double audioClock_ = 0;
     bool audioPaused_ = false;
     bool quitRequested_ = false;
     std::vector<std::string> openedUrls_, pageCalls_, requestedUrls_;
     std::map<std::string, HttpResponse> httpAnswers_;
     std::vector<std::pair<std::function<void(HttpResponse)>, HttpResponse>> pending_;
+    std::unique_ptr<SoftwareRenderer> renderer_;
 };
 
 }  // namespace eng

@@ -1,0 +1,75 @@
+#include "platform/render/image_decode.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+
+void setError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
+
+// Takes ownership of `surface`.
+bool fromSurface(SDL_Surface* surface, DecodedImage& out, std::string* error, const std::string& what) {
+    if (!surface) {
+        setError(error, "cannot decode " + what + ": " + SDL_GetError());
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba) {
+        setError(error, "cannot convert " + what + ": " + SDL_GetError());
+        return false;
+    }
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(size_t(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&out.rgba[size_t(y) * rgba->w * 4], src + size_t(y) * rgba->pitch, size_t(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return out.width > 0 && out.height > 0;
+}
+
+}  // namespace
+
+bool isSvgPath(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".svg";
+}
+
+bool decodeImageFile(const std::string& path, DecodedImage& out, std::string* error) {
+    return fromSurface(IMG_Load(path.c_str()), out, error, path);
+}
+
+bool decodeImageBytes(const void* data, size_t size, DecodedImage& out, std::string* error) {
+    if (!data || size == 0) {
+        setError(error, "cannot decode an empty picture");
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    return fromSurface(IMG_Load_RW(rw, 1), out, error, "picture bytes");
+}
+
+bool rasteriseSvgFile(const std::string& path, int width, DecodedImage& out, std::string* error) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        setError(error, "cannot open " + path + ": " + SDL_GetError());
+        return false;
+    }
+    SDL_Surface* surface = width > 0 ? IMG_LoadSizedSVG_RW(rw, width, 0) : IMG_LoadSVG_RW(rw);
+    SDL_RWclose(rw);
+    return fromSurface(surface, out, error, path);
+}
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+// Decoding of picture files and bytes (PNG, JPEG, SVG, ... as SDL2_image reads them) into
+// straight RGBA, rows from the top.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct DecodedImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // straight (not premultiplied), width * height * 4
+};
+
+bool decodeImageFile(const std::string& path, DecodedImage& out, std::string* error = nullptr);
+bool decodeImageBytes(const void* data, size_t size, DecodedImage& out, std::string* error = nullptr);
+// Rasterises an SVG file `width` pixels wide, keeping its aspect ratio (0: its own size).
+bool rasteriseSvgFile(const std::string& path, int width, DecodedImage& out, std::string* error = nullptr);
+
+// True for file names ending in ".svg" (any case).
+bool isSvgPath(const std::string& path);
+
+}  // namespace eng

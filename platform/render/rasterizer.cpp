@@ -1,0 +1,251 @@
+#include "platform/render/rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+
+constexpr uint32_t kLanes = 0x00FF00FF;  // the R and B bytes (or G and A after >> 8)
+constexpr int64_t kOne = 65536;          // 16.16 fixed point
+
+// Canvas pixel -> texel coordinates (s right, t down, in texels), in double so that long
+// spans stay exact enough: s = sx*px + sy*py + s0, t = tx*px + ty*py + t0.
+struct TexelMap {
+    double sx, sy, s0, tx, ty, t0;
+};
+
+bool makeTexelMap(const Affine2& u, int texW, int texH, TexelMap& m) {
+    const double a = u.a, b = u.b, c = u.c, d = u.d;
+    const double det = a * d - b * c;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
+    // Inverse of the unit->pixel map: pixel -> unit (u right, v up).
+    const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    const double itx = -(ia * u.tx + ic * u.ty), ity = -(ib * u.tx + id * u.ty);
+    // Unit -> texel: s = u * W, t = (1 - v) * H (texel rows run from the top).
+    m = {ia * texW, ic * texW, itx * texW, -ib * texH, -id * texH, (1 - ity) * texH};
+    return true;
+}
+
+// The pixel columns [x0, x1) of one row whose centres map inside [0, len) along one axis
+// that changes by k per pixel and is c at px = 0.
+void axisSpan(double k, double c, int len, double& lo, double& hi) {
+    if (std::fabs(k) < 1e-12) {
+        if (c >= 0 && c < len) return;  // the whole row
+        lo = 1, hi = 0;
+        return;
+    }
+    double p0 = -c / k, p1 = (len - c) / k;
+    if (k < 0) std::swap(p0, p1);
+    lo = std::max(lo, p0);
+    hi = std::min(hi, p1);
+}
+
+inline uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t f) {  // f 0..256
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((a & kLanes) * g + (b & kLanes) * f) >> 8) & kLanes;
+    const uint32_t ga = (((a >> 8) & kLanes) * g + ((b >> 8) & kLanes) * f) & ~kLanes;
+    return rb | ga;
+}
+
+// Source-over for premultiplied pixels: s + d * (1 - sa), with exact rounding of / 255.
+inline uint32_t over(uint32_t s, uint32_t d) {
+    const uint32_t ia = 255 - (s >> 24);
+    if (ia == 0) return s;
+    uint32_t rb = (d & kLanes) * ia + 0x00800080;
+    rb = ((rb + ((rb >> 8) & kLanes)) >> 8) & kLanes;
+    uint32_t ga = ((d >> 8) & kLanes) * ia + 0x00800080;
+    ga = (ga + ((ga >> 8) & kLanes)) & ~kLanes;
+    return s + (rb | ga);
+}
+
+// Tint factors 0..256, premultiplied by the tint's alpha.
+struct Tint {
+    uint32_t r, g, b, a;
+    bool identity() const { return r == 256 && g == 256 && b == 256 && a == 256; }
+};
+
+Tint makeTint(Color c) {
+    const float a = std::clamp(c.a, 0.0f, 1.0f);
+    auto f = [a](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * a * 256)); };
+    return {f(c.r), f(c.g), f(c.b), uint32_t(std::lround(a * 256))};
+}
+
+inline uint32_t applyTint(uint32_t p, const Tint& t) {
+    return packPixel((pixelR(p) * t.r) >> 8, (pixelG(p) * t.g) >> 8, (pixelB(p) * t.b) >> 8,
+                     (pixelA(p) * t.a) >> 8);
+}
+
+enum class Blend { Copy, Over, TintOver };
+
+struct Sampler {
+    const uint32_t* px;
+    int w, h;
+    uint32_t nearest(int64_t s, int64_t t) const {
+        const int x = int(std::clamp<int64_t>(s >> 16, 0, w - 1));
+        const int y = int(std::clamp<int64_t>(t >> 16, 0, h - 1));
+        return px[size_t(y) * w + x];
+    }
+    uint32_t bilinear(int64_t s, int64_t t) const {
+        s -= kOne / 2;  // texel centres sit at +0.5
+        t -= kOne / 2;
+        const int64_t xs = s >> 16, ys = t >> 16;
+        const uint32_t fx = uint32_t((s >> 8) & 0xFF), fy = uint32_t((t >> 8) & 0xFF);
+        const int x0 = int(std::clamp<int64_t>(xs, 0, w - 1)), x1 = int(std::clamp<int64_t>(xs + 1, 0, w - 1));
+        const int y0 = int(std::clamp<int64_t>(ys, 0, h - 1)), y1 = int(std::clamp<int64_t>(ys + 1, 0, h - 1));
+        const uint32_t* r0 = px + size_t(y0) * w;
+        const uint32_t* r1 = px + size_t(y1) * w;
+        return lerpPixel(lerpPixel(r0[x0], r0[x1], fx), lerpPixel(r1[x0], r1[x1], fx), fy);
+    }
+};
+
+// Walks the rows of the quad inside `limit`, calling span(y, x0, x1, s, t, ds, dt) with
+// 16.16 texel coordinates of pixel x0's centre and their change per pixel.
+template <class Span>
+void forEachSpan(const Affine2& unitToPixel, int texW, int texH, PixelRect limit, Span span) {
+    TexelMap m;
+    if (limit.empty() || !makeTexelMap(unitToPixel, texW, texH, m)) return;
+    const int64_t ds = std::llround(m.sx * kOne), dt = std::llround(m.tx * kOne);
+    for (int y = limit.y0; y < limit.y1; ++y) {
+        const double py = y + 0.5;
+        double lo = limit.x0 + 0.5, hi = limit.x1 + 0.5;  // in pixel-centre coordinates
+        axisSpan(m.sx, m.sy * py + m.s0, texW, lo, hi);
+        axisSpan(m.tx, m.ty * py + m.t0, texH, lo, hi);
+        if (!(hi > lo)) continue;
+        const int x0 = std::max(limit.x0, int(std::ceil(std::max(lo, -1.0) - 0.5)));
+        const int x1 = std::min(limit.x1, int(std::ceil(std::min(hi, limit.x1 + 1.0) - 0.5)));
+        if (x1 <= x0) continue;
+        const double px = x0 + 0.5;
+        const int64_t s = std::llround((m.sx * px + m.sy * py + m.s0) * kOne);
+        const int64_t t = std::llround((m.tx * px + m.ty * py + m.t0) * kOne);
+        span(y, x0, x1, s, t, ds, dt);
+    }
+}
+
+PixelRect limitFor(const Bitmap& target, const Affine2& unitToPixel, const Coverage* clip) {
+    PixelRect r = quadBounds(unitToPixel, target.width, target.height);
+    if (clip) {
+        r.x0 = std::max(r.x0, clip->rect.x0), r.y0 = std::max(r.y0, clip->rect.y0);
+        r.x1 = std::min(r.x1, clip->rect.x1), r.y1 = std::min(r.y1, clip->rect.y1);
+    }
+    return r;
+}
+
+template <bool Smooth, Blend Mode, bool Masked>
+void drawSpans(Bitmap& target, const Bitmap& pic, const Affine2& unitToPixel, Tint tint,
+               const Coverage* clip) {
+    const Sampler sampler{pic.pixels.data(), pic.width, pic.height};
+    const int cw = Masked ? clip->rect.x1 - clip->rect.x0 : 0;
+    forEachSpan(unitToPixel, pic.width, pic.height, limitFor(target, unitToPixel, clip),
+                [&](int y, int x0, int x1, int64_t s, int64_t t, int64_t ds, int64_t dt) {
+        uint32_t* row = &target.pixels[size_t(y) * target.width];
+        const uint8_t* vis = Masked ? clip->visible.data() + size_t(y - clip->rect.y0) * cw : nullptr;
+        if constexpr (!Smooth && Mode == Blend::Copy && !Masked) {
+            // One texel per pixel along the row: a straight copy.
+            if (ds == kOne && dt == 0 && (s >> 16) >= 0 && (s >> 16) + (x1 - x0) <= pic.width) {
+                const int ty = int(std::clamp<int64_t>(t >> 16, 0, pic.height - 1));
+                std::memcpy(row + x0, &pic.pixels[size_t(ty) * pic.width + (s >> 16)], size_t(x1 - x0) * 4);
+                return;
+            }
+        }
+        for (int x = x0; x < x1; ++x, s += ds, t += dt) {
+            if constexpr (Masked) {
+                if (!vis[x - clip->rect.x0]) continue;
+            }
+            uint32_t p = Smooth ? sampler.bilinear(s, t) : sampler.nearest(s, t);
+            if constexpr (Mode == Blend::Copy) {
+                row[x] = p;
+            } else {
+                if constexpr (Mode == Blend::TintOver) p = applyTint(p, tint);
+                if (p >> 24) row[x] = over(p, row[x]);
+            }
+        }
+    });
+}
+
+template <bool Smooth, Blend Mode>
+void drawMasked(Bitmap& target, const Bitmap& pic, const Affine2& u, Tint tint, const Coverage* clip) {
+    if (clip) drawSpans<Smooth, Mode, true>(target, pic, u, tint, clip);
+    else drawSpans<Smooth, Mode, false>(target, pic, u, tint, clip);
+}
+
+template <bool Smooth>
+void drawBlended(Bitmap& target, const Bitmap& pic, const Affine2& u, Tint tint, const Coverage* clip) {
+    if (tint.identity() && pic.opaque) drawMasked<Smooth, Blend::Copy>(target, pic, u, tint, clip);
+    else if (tint.identity()) drawMasked<Smooth, Blend::Over>(target, pic, u, tint, clip);
+    else drawMasked<Smooth, Blend::TintOver>(target, pic, u, tint, clip);
+}
+
+// Nearest sampling is exact enough when the quad is axis-aligned at about one texel per pixel.
+bool nearlyOneToOne(const Affine2& u, const Bitmap& pic) {
+    TexelMap m;
+    if (!makeTexelMap(u, pic.width, pic.height, m)) return false;
+    return std::fabs(m.sy) < 1e-6 && std::fabs(m.tx) < 1e-6 && std::fabs(std::fabs(m.sx) - 1) < 0.02 &&
+           std::fabs(std::fabs(m.ty) - 1) < 0.02;
+}
+
+}  // namespace
+
+void Coverage::reset(PixelRect r) {
+    rect = r;
+    visible.assign(r.empty() ? 0 : size_t(r.x1 - r.x0) * (r.y1 - r.y0), 0);
+}
+
+PixelRect quadBounds(const Affine2& u, int width, int height) {
+    const Vec2 corners[4] = {u.apply({0, 0}), u.apply({1, 0}), u.apply({0, 1}), u.apply({1, 1})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& p : corners) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    auto clampTo = [](float v, int hi) { return int(std::clamp(v, 0.0f, float(hi))); };
+    return {clampTo(std::floor(minX), width), clampTo(std::floor(minY), height),
+            clampTo(std::ceil(maxX), width), clampTo(std::ceil(maxY), height)};
+}
+
+void drawPicture(Bitmap& target, const Bitmap& picture, const Affine2& unitToPixel, Color tint,
+                 const Coverage* clip) {
+    const Tint t = makeTint(tint);
+    if (picture.empty() || target.empty() || t.a == 0) return;
+    if (nearlyOneToOne(unitToPixel, picture)) drawBlended<false>(target, picture, unitToPixel, t, clip);
+    else drawBlended<true>(target, picture, unitToPixel, t, clip);
+}
+
+void fillQuad(Bitmap& target, const Affine2& unitToPixel, Color color, const Coverage* clip) {
+    static const Bitmap white = [] {
+        Bitmap b(1, 1, 0xFFFFFFFFu);
+        b.opaque = true;
+        return b;
+    }();
+    const Tint t = makeTint(color);
+    if (target.empty() || t.a == 0) return;
+    drawBlended<false>(target, white, unitToPixel, t, clip);
+}
+
+void addCoverage(Coverage& coverage, const Bitmap& picture, const Affine2& unitToPixel, float cutoff) {
+    if (picture.empty() || coverage.rect.empty()) return;
+    const uint32_t minAlpha = uint32_t(std::clamp(cutoff, 0.0f, 1.0f) * 255.0f);
+    const Sampler sampler{picture.pixels.data(), picture.width, picture.height};
+    const PixelRect& r = coverage.rect;
+    PixelRect limit = quadBounds(unitToPixel, r.x1, r.y1);
+    limit.x0 = std::max(limit.x0, r.x0), limit.y0 = std::max(limit.y0, r.y0);
+    const int cw = r.x1 - r.x0;
+    forEachSpan(unitToPixel, picture.width, picture.height, limit,
+                [&](int y, int x0, int x1, int64_t s, int64_t t, int64_t ds, int64_t dt) {
+        uint8_t* vis = coverage.visible.data() + size_t(y - r.y0) * cw;
+        for (int x = x0; x < x1; ++x, s += ds, t += dt)
+            if (pixelA(sampler.nearest(s, t)) > minAlpha) vis[x - r.x0] = 1;
+    });
+}
+
+Affine2 worldToPixel(const Rect& view, int width, int height) {
+    const Vec2 size = view.size();
+    if (size.x <= 0 || size.y <= 0) return {0, 0, 0, 0, 0, 0};
+    const float sx = width / size.x, sy = height / size.y;
+    return {sx, 0, 0, -sy, -view.min.x * sx, view.max.y * sy};
+}
+
+}  // namespace eng

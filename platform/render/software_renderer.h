@@ -1,0 +1,54 @@
+// Draws a frame's DrawList into pixels: the one drawing code of headless screenshots and
+// the desktop window. The canvas is filled with the camera's view, whatever its size
+// (fitting it into a window with bars is the window's job).
+//
+// - Sprite items draw their picture over the item's quad, tinted by its colour. An item
+//   without a sprite fills its quad with its colour (a plain UI panel).
+// - Text items draw their text in the item's box (the unit square under its transform):
+//   glyphs fontSize world units per em, lines wrapped at the box width, aligned left,
+//   centre or right, centred vertically.
+// - An item that names masks is drawn only where at least one of those masks' pictures
+//   has alpha above kMaskCutoff.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/draw_list.h"
+#include "platform/render/bitmap.h"
+#include "platform/render/picture_cache.h"
+#include "platform/render/rasterizer.h"
+#include "platform/render/text_cache.h"
+
+namespace eng {
+
+class SoftwareRenderer {
+public:
+    using Logger = std::function<void(const std::string&)>;
+    static constexpr float kMaskCutoff = 0.2f;
+
+    explicit SoftwareRenderer(Logger log = {});
+
+    // Draws the frame into a width x height canvas and returns it (valid until the next call).
+    const Bitmap& render(const DrawList& list, const Assets& assets, int width, int height);
+    const Bitmap& frame() const { return frame_; }
+
+    PictureCache& pictures() { return pictures_; }
+    TextCache& texts() { return texts_; }
+
+private:
+    const Coverage* coverageFor(const DrawList& list, const Assets& assets, const std::vector<int>& masks,
+                                const Affine2& view);
+    void drawSprite(const DrawItem& item, const Assets& assets, const Affine2& toPixel, const Coverage* clip);
+    void drawText(const DrawItem& item, const Affine2& toPixel, float pixelsPerWorldUnit, const Coverage* clip);
+
+    Bitmap frame_;
+    PictureCache pictures_;
+    TextCache texts_;
+    std::map<std::vector<int>, Coverage> coverages_;  // this frame's, by sorted mask indices
+};
+
+}  // namespace eng
