@@ -1,0 +1,100 @@
+#include "platform/loader/asset_stager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/loader/picture_size.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+AssetStager::AssetStager(std::string sceneDir, const Assets& existing)
+    : sceneDir_(std::move(sceneDir)), existing_(existing),
+      spriteBase_(existing.sprites().size()), soundBase_(existing.sounds().size()) {}
+
+void AssetStager::setPictureSettings(const std::string& name, PictureSettings settings) {
+    settings_[fs::path(name).lexically_normal().generic_string()] = settings;
+}
+
+// The normalised name (the asset's key) and the full file path, checked to be a regular file.
+std::optional<std::string> AssetStager::resolve(const std::string& name, std::string& key, std::string& error) const {
+    if (name.empty()) {
+        error = "empty file name";
+        return std::nullopt;
+    }
+    const fs::path rel(name);
+    if (rel.is_absolute()) {
+        error = "'" + name + "' must be relative to the scene folder";
+        return std::nullopt;
+    }
+    key = rel.lexically_normal().generic_string();
+    const fs::path full = fs::path(sceneDir_) / rel;
+    std::error_code ec;
+    if (!fs::is_regular_file(full, ec)) {
+        error = "missing file '" + full.generic_string() + "'";
+        return std::nullopt;
+    }
+    return full.generic_string();
+}
+
+std::optional<Sprite> AssetStager::picture(const std::string& name, std::string& error) {
+    std::string key;
+    const auto file = resolve(name, key, error);
+    if (!file) return std::nullopt;
+    if (const auto it = spriteIds_.find(key); it != spriteIds_.end()) return Sprite{it->second};
+    if (const Sprite known = existing_.findSprite(key); known.valid()) return known;
+    const auto size = readPictureSize(*file, error);
+    if (!size) {
+        error = "'" + *file + "': " + error;
+        return std::nullopt;
+    }
+    SpriteInfo info;
+    info.name = key;
+    info.file = *file;
+    info.pixelWidth = size->width;
+    info.pixelHeight = size->height;
+    if (const auto it = settings_.find(key); it != settings_.end()) {
+        info.pixelsPerUnit = it->second.pixelsPerUnit;
+        info.pivot = it->second.pivot;
+    }
+    const int id = static_cast<int>(spriteBase_ + sprites_.size());
+    sprites_.push_back(std::move(info));
+    spriteIds_[key] = id;
+    return Sprite{id};
+}
+
+std::optional<Sound> AssetStager::sound(const std::string& name, std::string& error) {
+    std::string key;
+    const auto file = resolve(name, key, error);
+    if (!file) return std::nullopt;
+    std::string ext = fs::path(key).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext != ".wav" && ext != ".ogg") {
+        error = "unsupported sound format '" + key + "' (expected .wav or .ogg)";
+        return std::nullopt;
+    }
+    if (const auto it = soundIds_.find(key); it != soundIds_.end()) return Sound{it->second};
+    if (const Sound known = existing_.findSound(key); known.valid()) return known;
+    const int id = static_cast<int>(soundBase_ + sounds_.size());
+    sounds_.push_back({key, *file});
+    soundIds_[key] = id;
+    return Sound{id};
+}
+
+const SpriteInfo* AssetStager::spriteInfo(Sprite s) const {
+    if (s.id >= static_cast<int>(spriteBase_) && s.id < static_cast<int>(spriteBase_ + sprites_.size()))
+        return &sprites_[s.id - spriteBase_];
+    return existing_.sprite(s);
+}
+
+void AssetStager::commit(Assets& assets) {
+    for (auto& s : sprites_) assets.addSprite(std::move(s));
+    for (auto& s : sounds_) assets.addSound(std::move(s));
+    sprites_.clear();
+    sounds_.clear();
+}
+
+}  // namespace eng

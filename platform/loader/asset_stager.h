@@ -1,0 +1,49 @@
+// Pictures and sounds named by a scene, gathered before anything is added to the engine.
+// Each gets the id it will have once the scene is built, so parts and component fields can
+// hold it already; a failed load adds nothing.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+
+namespace eng {
+
+struct PictureSettings {
+    float pixelsPerUnit = 100;
+    Vec2 pivot{0.5f, 0.5f};
+};
+
+class AssetStager {
+public:
+    // `sceneDir` is where asset names are resolved; `existing` holds what the engine has already.
+    AssetStager(std::string sceneDir, const Assets& existing);
+
+    // Settings of the "pictures" table; must be given before the picture is first named.
+    void setPictureSettings(const std::string& name, PictureSettings settings);
+
+    // The sprite for a picture file named relative to the scene folder, or none with `error`.
+    std::optional<Sprite> picture(const std::string& name, std::string& error);
+    std::optional<Sound> sound(const std::string& name, std::string& error);
+    // What a staged sprite will hold (pixel size, pixels per unit, pivot).
+    const SpriteInfo* spriteInfo(Sprite s) const;
+
+    // Adds the staged pictures and sounds to `assets` (which must still be `existing`).
+    void commit(Assets& assets);
+
+private:
+    std::optional<std::string> resolve(const std::string& name, std::string& key, std::string& error) const;
+
+    std::string sceneDir_;
+    const Assets& existing_;
+    size_t spriteBase_, soundBase_;
+    std::map<std::string, PictureSettings> settings_;
+    std::vector<SpriteInfo> sprites_;
+    std::vector<SoundInfo> sounds_;
+    std::map<std::string, int> spriteIds_, soundIds_;
+};
+
+}  // namespace eng

@@ -1,0 +1,83 @@
+#include "platform/loader/json_field_reader.h"
+
+#include <algorithm>
+
+namespace eng {
+
+bool JsonFieldReader::readSprite(Sprite& out) {
+    if (value_.is_null()) {
+        out = {};
+        return true;
+    }
+    if (!value_.is_string()) return where_.expected("a picture file name or null", value_);
+    std::string error;
+    const auto sprite = assets_.picture(value_.get<std::string>(), error);
+    if (!sprite) {
+        where_.fail(error);
+        return false;
+    }
+    out = *sprite;
+    return true;
+}
+
+bool JsonFieldReader::readSound(Sound& out) {
+    if (value_.is_null()) {
+        out = {};
+        return true;
+    }
+    if (!value_.is_string()) return where_.expected("a sound file name or null", value_);
+    std::string error;
+    const auto sound = assets_.sound(value_.get<std::string>(), error);
+    if (!sound) {
+        where_.fail(error);
+        return false;
+    }
+    out = *sound;
+    return true;
+}
+
+bool JsonFieldReader::readObject(std::function<void(GameObject)> set) {
+    if (value_.is_null()) return true;  // none
+    if (!value_.is_string()) return where_.expected("an object path or null", value_);
+    std::string error;
+    const std::string text = value_.get<std::string>();
+    const auto ref = parseObjectRef(text, error);
+    if (!ref) {
+        where_.fail(error);
+        return false;
+    }
+    refs_.push_back({text, *ref, std::move(set), where_.object(), where_.field(), nullptr});
+    return true;
+}
+
+bool JsonFieldReader::readList(const std::function<bool(FieldReader&, size_t index)>& element, size_t& count) {
+    if (!value_.is_array()) return where_.expected("a list", value_);
+    count = value_.size();
+    bool ok = true;
+    for (size_t i = 0; i < count; ++i) {
+        JsonFieldReader r(value_[i], where_.at(where_.field() + "[" + std::to_string(i) + "]"), assets_, refs_);
+        ok = element(r, i) && ok;
+    }
+    return ok;
+}
+
+bool JsonFieldReader::readRecord(const MemberReaders& members) {
+    if (!value_.is_object()) return where_.expected("an object", value_);
+    bool ok = true;
+    for (auto it = value_.begin(); it != value_.end(); ++it) {
+        if (isCommentKey(it.key())) continue;
+        const ValueReader at = where_.at(where_.field() + "." + it.key());
+        const auto member = std::find_if(members.begin(), members.end(),
+                                         [&](const auto& m) { return m.first == it.key(); });
+        if (member == members.end()) {
+            at.fail("unknown field");
+            ok = false;
+            continue;
+        }
+        JsonFieldReader r(it.value(), at, assets_, refs_);
+        ok = member->second(r) && ok;
+    }
+    return ok;
+}
+
+}  // namespace eng

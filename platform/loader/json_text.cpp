@@ -1,0 +1,87 @@
+#include "platform/loader/json_text.h"
+
+namespace eng {
+
+void textPosition(std::string_view text, size_t offset, int& line, int& column) {
+    line = 1;
+    column = 1;
+    const size_t end = std::min(offset, text.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+}
+
+namespace {
+
+// The offset of the bracket that first exceeds the nesting limit, if any. Strings are skipped
+// so that brackets inside them do not count.
+std::optional<size_t> findTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            if (depth > 0) --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+// nlohmann's message without its "[json.exception...] parse error at line L, column C: " prefix,
+// since the problem carries the position itself.
+std::string plainMessage(const std::string& what) {
+    const auto column = what.find("column ");
+    if (column != std::string::npos) {
+        const auto colon = what.find(": ", column);
+        if (colon != std::string::npos) return what.substr(colon + 2);
+    }
+    const auto bracket = what.find("] ");
+    return bracket != std::string::npos ? what.substr(bracket + 2) : what;
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::string& file,
+                                            std::vector<LoadProblem>& problems) {
+    if (const auto deep = findTooDeep(text)) {
+        LoadProblem p;
+        p.file = file;
+        textPosition(text, *deep, p.line, p.column);
+        p.message = "nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        problems.push_back(std::move(p));
+        return std::nullopt;
+    }
+    try {
+        return nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& e) {
+        LoadProblem p;
+        p.file = file;
+        // `byte` counts from 1 and points at the character that could not be read.
+        textPosition(text, e.byte > 0 ? e.byte - 1 : 0, p.line, p.column);
+        p.message = plainMessage(e.what());
+        problems.push_back(std::move(p));
+        return std::nullopt;
+    } catch (const nlohmann::json::exception& e) {  // e.g. a number too large for a double
+        LoadProblem p;
+        p.file = file;
+        p.message = plainMessage(e.what());
+        problems.push_back(std::move(p));
+        return std::nullopt;
+    }
+}
+
+}  // namespace eng

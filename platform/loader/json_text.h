@@ -1,0 +1,25 @@
+// Reading scene.json text into a JSON value, with syntax errors placed by line and column and
+// a nesting limit, so that hostile input can neither crash nor exhaust the stack.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/loader/load_problem.h"
+
+namespace eng {
+
+// Arrays and objects nested deeper than this are refused before parsing.
+inline constexpr int kMaxJsonDepth = 256;
+
+// Line and column (both from 1) of a byte offset into `text`.
+void textPosition(std::string_view text, size_t offset, int& line, int& column);
+
+// The parsed value, or none with one problem (syntax error or nesting too deep) appended.
+std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::string& file,
+                                            std::vector<LoadProblem>& problems);
+
+}  // namespace eng

@@ -1,0 +1,196 @@
+#include "platform/loader/picture_size.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <vector>
+
+namespace eng {
+
+namespace {
+
+// The root element of an SVG file is expected within this many bytes.
+constexpr size_t kSvgHeadBytes = 64 * 1024;
+
+std::string lowerExtension(const std::string& file) {
+    const auto dot = file.find_last_of('.');
+    const auto slash = file.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string ext = file.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext;
+}
+
+std::string readHead(const std::string& file, size_t limit, bool& opened) {
+    std::ifstream in(file, std::ios::binary);
+    opened = static_cast<bool>(in);
+    std::string bytes(limit, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(limit));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+}
+
+uint32_t bigEndian32(std::string_view b, size_t at) {
+    return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+           (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Skips the XML declaration, comments, processing instructions and the doctype before the root.
+size_t skipProlog(std::string_view s) {
+    size_t i = 0;
+    if (s.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
+    for (;;) {
+        while (i < s.size() && isSpace(s[i])) ++i;
+        if (s.substr(i, 4) == "<!--") {
+            const auto end = s.find("-->", i + 4);
+            if (end == std::string_view::npos) return std::string_view::npos;
+            i = end + 3;
+        } else if (s.substr(i, 2) == "<?") {
+            const auto end = s.find("?>", i + 2);
+            if (end == std::string_view::npos) return std::string_view::npos;
+            i = end + 2;
+        } else if (s.substr(i, 2) == "<!") {  // doctype, possibly with an internal subset [...]
+            int bracket = 0;
+            size_t j = i + 2;
+            for (; j < s.size(); ++j) {
+                if (s[j] == '[') ++bracket;
+                else if (s[j] == ']') --bracket;
+                else if (s[j] == '>' && bracket <= 0) break;
+            }
+            if (j >= s.size()) return std::string_view::npos;
+            i = j + 1;
+        } else {
+            return i;
+        }
+    }
+}
+
+// Attributes of the start tag that begins at `s[i] == '<'`; false when the tag is cut off.
+bool readStartTag(std::string_view s, size_t i, std::string& tag, std::map<std::string, std::string>& attrs) {
+    ++i;
+    const size_t nameStart = i;
+    while (i < s.size() && !isSpace(s[i]) && s[i] != '>' && s[i] != '/') ++i;
+    tag = std::string(s.substr(nameStart, i - nameStart));
+    for (;;) {
+        while (i < s.size() && isSpace(s[i])) ++i;
+        if (i >= s.size()) return false;
+        if (s[i] == '>' || s[i] == '/') return true;
+        const size_t keyStart = i;
+        while (i < s.size() && !isSpace(s[i]) && s[i] != '=' && s[i] != '>') ++i;
+        std::string key(s.substr(keyStart, i - keyStart));
+        while (i < s.size() && isSpace(s[i])) ++i;
+        if (i >= s.size()) return false;
+        if (s[i] != '=') {  // an attribute without a value; not valid XML, but harmless here
+            attrs[key] = "";
+            continue;
+        }
+        ++i;
+        while (i < s.size() && isSpace(s[i])) ++i;
+        if (i >= s.size() || (s[i] != '"' && s[i] != '\'')) return false;
+        const char quote = s[i++];
+        const auto end = s.find(quote, i);
+        if (end == std::string_view::npos) return false;
+        attrs[key] = std::string(s.substr(i, end - i));
+        i = end + 1;
+    }
+}
+
+// A length such as "640", "640px", "12.5mm"; none for percentages and unknown units.
+std::optional<double> svgLength(const std::string& v) {
+    const char* begin = v.c_str();
+    char* end = nullptr;
+    const double n = std::strtod(begin, &end);
+    if (end == begin || !std::isfinite(n) || n <= 0) return std::nullopt;
+    std::string unit(end);
+    unit.erase(std::remove_if(unit.begin(), unit.end(), [](char c) { return isSpace(c); }), unit.end());
+    static const std::map<std::string, double> perUnit = {
+        {"", 1}, {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
+    const auto it = perUnit.find(unit);
+    if (it == perUnit.end()) return std::nullopt;
+    return n * it->second;
+}
+
+std::optional<std::pair<double, double>> viewBoxSize(const std::string& v) {
+    std::vector<double> numbers;
+    const char* p = v.c_str();
+    while (*p && numbers.size() < 5) {
+        while (*p && (isSpace(*p) || *p == ',')) ++p;
+        if (!*p) break;
+        char* end = nullptr;
+        const double n = std::strtod(p, &end);
+        if (end == p) return std::nullopt;
+        numbers.push_back(n);
+        p = end;
+    }
+    if (numbers.size() != 4 || !std::isfinite(numbers[2]) || !std::isfinite(numbers[3]) ||
+        numbers[2] <= 0 || numbers[3] <= 0)
+        return std::nullopt;
+    return std::make_pair(numbers[2], numbers[3]);
+}
+
+int toPixels(double v) {
+    return static_cast<int>(std::clamp(std::lround(v), 1L, 1L << 20));
+}
+
+}  // namespace
+
+std::optional<PictureSize> pngSize(std::string_view head, std::string& error) {
+    static constexpr std::string_view signature("\x89PNG\r\n\x1a\n", 8);
+    if (head.size() < 24 || head.substr(0, 8) != signature || head.substr(12, 4) != "IHDR") {
+        error = "not a PNG file";
+        return std::nullopt;
+    }
+    const uint32_t w = bigEndian32(head, 16), h = bigEndian32(head, 20);
+    if (w == 0 || h == 0 || w > (1u << 20) || h > (1u << 20)) {
+        error = "PNG header gives an impossible size " + std::to_string(w) + "x" + std::to_string(h);
+        return std::nullopt;
+    }
+    return PictureSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::optional<PictureSize> svgSize(std::string_view head, std::string& error) {
+    const size_t start = skipProlog(head);
+    std::string tag;
+    std::map<std::string, std::string> attrs;
+    if (start == std::string_view::npos || start >= head.size() || head[start] != '<' ||
+        !readStartTag(head, start, tag, attrs) || (tag != "svg" && !tag.ends_with(":svg"))) {
+        error = "no <svg> root element";
+        return std::nullopt;
+    }
+    std::optional<double> w, h;
+    if (auto it = attrs.find("width"); it != attrs.end()) w = svgLength(it->second);
+    if (auto it = attrs.find("height"); it != attrs.end()) h = svgLength(it->second);
+    std::optional<std::pair<double, double>> box;
+    if (auto it = attrs.find("viewBox"); it != attrs.end()) box = viewBoxSize(it->second);
+    if (w && h) return PictureSize{toPixels(*w), toPixels(*h)};
+    if (box) {
+        // One given length keeps the viewBox's aspect ratio; none uses the viewBox as pixels.
+        if (w) return PictureSize{toPixels(*w), toPixels(*w * box->second / box->first)};
+        if (h) return PictureSize{toPixels(*h * box->first / box->second), toPixels(*h)};
+        return PictureSize{toPixels(box->first), toPixels(box->second)};
+    }
+    error = "the <svg> element has neither width and height nor a viewBox";
+    return std::nullopt;
+}
+
+std::optional<PictureSize> readPictureSize(const std::string& file, std::string& error) {
+    const std::string ext = lowerExtension(file);
+    if (ext != "png" && ext != "svg") {
+        error = "unsupported picture format (expected .png or .svg)";
+        return std::nullopt;
+    }
+    bool opened = false;
+    const std::string head = readHead(file, ext == "png" ? 24 : kSvgHeadBytes, opened);
+    if (!opened) {
+        error = "cannot read the file";
+        return std::nullopt;
+    }
+    return ext == "png" ? pngSize(head, error) : svgSize(head, error);
+}
+
+}  // namespace eng

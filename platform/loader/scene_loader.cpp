@@ -1,0 +1,62 @@
+#include "platform/loader/scene_loader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/loader/asset_stager.h"
+#include "platform/loader/json_text.h"
+#include "platform/loader/scene_builder.h"
+#include "platform/loader/scene_reader.h"
+
+namespace eng {
+
+namespace {
+
+// A second scene is never merged into a first one.
+bool engineIsEmpty(Engine& engine) {
+    Scene& scene = engine.scene();
+    const GameObject root = scene.root();
+    const auto* components = root.components();
+    return !scene.started() && root.childCount() == 0 && (!components || components->empty()) &&
+           scene.templates().empty();
+}
+
+}  // namespace
+
+LoadResult loadSceneFromString(Engine& engine, std::string_view json, const std::string& sceneDir,
+                               const std::string& fileLabel) {
+    LoadResult result;
+    if (!engineIsEmpty(engine)) {
+        result.problems.push_back({fileLabel, 0, 0, "", "", "the engine already holds a scene"});
+        return result;
+    }
+    const auto doc = parseJsonText(json, fileLabel, result.problems);
+    if (!doc) return result;
+
+    ProblemSink sink(fileLabel, result.problems);
+    AssetStager assets(sceneDir, engine.assets());
+    StagedScene staged;
+    staged.camera = engine.camera();
+    staged.scaler = engine.canvasScaler();
+    SceneReader(sink, assets, engine.registry(), staged).read(*doc);
+    if (result.ok()) buildScene(engine, staged, assets);
+    return result;
+}
+
+LoadResult loadScene(Engine& engine, const std::string& sceneDir) {
+    const std::string file = (sceneDir.empty() ? std::string(".") : sceneDir) + "/scene.json";
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
+    if (!in) {
+        LoadResult result;
+        result.problems.push_back({file, 0, 0, "", "", "cannot read the scene file"});
+        return result;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return loadSceneFromString(engine, text.str(), sceneDir.empty() ? "." : sceneDir, file);
+}
+
+}  // namespace eng

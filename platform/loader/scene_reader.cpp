@@ -1,0 +1,238 @@
+#include "platform/loader/scene_reader.h"
+
+#include "platform/loader/json_field_reader.h"
+#include "platform/loader/part_reader.h"
+
+namespace eng {
+
+void SceneReader::read(const Json& doc) {
+    const ValueReader top(sink_, "", "");
+    if (!doc.is_object()) {
+        top.expected("a scene object { \"root\": ... }", doc);
+        return;
+    }
+    checkKeys(doc, {"camera", "referenceResolution", "canvasScaler", "pictures", "root", "templates"}, top, "");
+    readSettings(doc);
+    if (const auto it = doc.find("pictures"); it != doc.end()) readPictureTable(*it);
+
+    if (const auto it = doc.find("root"); it != doc.end()) {
+        out_.root = readObject(*it, "", "", false);
+    } else {
+        top.at("root").fail("the scene has no root object");
+    }
+    if (const auto it = doc.find("templates"); it != doc.end()) {
+        if (!it->is_array()) {
+            top.at("templates").expected("a list of objects", *it);
+        } else {
+            for (size_t i = 0; i < it->size(); ++i)
+                if (auto t = readObject((*it)[i], "#templates", "[" + std::to_string(i) + "]", true))
+                    out_.templates.push_back(std::move(t));
+        }
+    }
+    resolveRefs();
+}
+
+void SceneReader::readSettings(const Json& doc) {
+    const ValueReader top(sink_, "", "");
+    if (const auto it = doc.find("camera"); it != doc.end()) {
+        const ValueReader w = top.at("camera");
+        if (!it->is_object()) {
+            w.expected("an object", *it);
+        } else {
+            checkKeys(*it, {"height", "center"}, w, "camera.");
+            if (const auto h = it->find("height"); h != it->end()) {
+                float height = 0;
+                const ValueReader hw = w.at("camera.height");
+                if (hw.number(*h, height)) {
+                    if (height > 0) out_.camera.height = height;
+                    else hw.expected("a height above 0", *h);
+                }
+            }
+            if (const auto c = it->find("center"); c != it->end()) w.at("camera.center").vec2(*c, out_.camera.center);
+        }
+    }
+    if (const auto it = doc.find("referenceResolution"); it != doc.end()) {
+        const ValueReader w = top.at("referenceResolution");
+        Vec2 res;
+        if (w.vec2(*it, res)) {
+            if (res.x >= 1 && res.y >= 1) {
+                out_.camera.referenceResolution = res;
+                out_.camera.aspect = res.x / res.y;
+                out_.scaler.referenceResolution = res;
+            } else {
+                w.expected("[width, height] of at least 1 pixel", *it);
+            }
+        }
+    }
+    if (const auto it = doc.find("canvasScaler"); it != doc.end()) {
+        const ValueReader w = top.at("canvasScaler");
+        if (!it->is_object()) {
+            w.expected("an object", *it);
+        } else {
+            checkKeys(*it, {"match"}, w, "canvasScaler.");
+            if (const auto m = it->find("match"); m != it->end())
+                w.at("canvasScaler.match").unitInterval(*m, out_.scaler.matchWidthOrHeight);
+        }
+    }
+}
+
+void SceneReader::readPictureTable(const Json& table) {
+    const ValueReader w(sink_, "", "pictures");
+    if (!table.is_object()) {
+        w.expected("an object of picture settings by file name", table);
+        return;
+    }
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        if (isCommentKey(it.key())) continue;
+        const ValueReader pw = w.at("pictures." + it.key());
+        const Json& v = it.value();
+        if (!v.is_object()) {
+            pw.expected("an object", v);
+            continue;
+        }
+        checkKeys(v, {"pixelsPerUnit", "pivot"}, pw, "pictures." + it.key() + ".");
+        PictureSettings s;
+        if (const auto p = v.find("pixelsPerUnit"); p != v.end()) {
+            const ValueReader r = pw.at(pw.field() + ".pixelsPerUnit");
+            if (r.number(*p, s.pixelsPerUnit) && s.pixelsPerUnit <= 0) {
+                r.expected("a number above 0", *p);
+                s.pixelsPerUnit = 100;
+            }
+        }
+        if (const auto p = v.find("pivot"); p != v.end()) pw.at(pw.field() + ".pivot").vec2(*p, s.pivot);
+        assets_.setPictureSettings(it.key(), s);
+        std::string error;
+        if (!assets_.picture(it.key(), error)) pw.fail(error);
+    }
+}
+
+std::unique_ptr<StagedObject> SceneReader::readObject(const Json& v, const std::string& parentPath,
+                                                      const std::string& unnamedStep, bool nameRequired) {
+    // Until the object's name is known, messages place it by its index among its siblings.
+    const std::string unnamed = parentPath.empty() ? std::string(kRootRef) : childPath(parentPath, unnamedStep);
+    if (!v.is_object()) {
+        ValueReader(sink_, unnamed, "").expected("an object", v);
+        return nullptr;
+    }
+    auto o = std::make_unique<StagedObject>();
+    o->name = parentPath.empty() ? "root" : "";
+    bool named = false;
+    if (const auto it = v.find("name"); it != v.end()) {
+        const ValueReader w(sink_, unnamed, "name");
+        std::string name;
+        if (w.string(*it, name)) {
+            if (name.empty() || name.find('/') != std::string::npos || name.front() == '#')
+                w.fail("a name must be non-empty, without '/' and not start with '#'");
+            else {
+                o->name = name;
+                named = true;
+            }
+        }
+    } else if (nameRequired) {
+        ValueReader(sink_, unnamed, "name").fail("an object needs a name");
+    }
+    o->path = parentPath.empty() || !named ? unnamed : childPath(parentPath, o->name);
+    const ValueReader where(sink_, o->path, "");
+
+    checkKeys(v, {"name", "active", "tag", "position", "scale", "rotation", "components", "children",
+                  "sprite", "mask", "collider", "text", "image", "animation", "particles", "audio"},
+              where, "");
+    if (const auto it = v.find("active"); it != v.end()) where.at("active").boolean(*it, o->active);
+    if (const auto it = v.find("tag"); it != v.end()) where.at("tag").string(*it, o->tag);
+    if (const auto it = v.find("position"); it != v.end()) where.at("position").vec3(*it, o->position);
+    if (const auto it = v.find("scale"); it != v.end()) {
+        const ValueReader w = where.at("scale");
+        float uniform = 0;
+        if (it->is_number()) {
+            if (w.number(*it, uniform)) o->scale = {uniform, uniform, uniform};
+        } else {
+            w.vec3(*it, o->scale);
+        }
+    }
+    if (const auto it = v.find("rotation"); it != v.end()) where.at("rotation").number(*it, o->rotation);
+
+    readParts(v, *o, where, assets_);
+    if (const auto it = v.find("components"); it != v.end()) readComponents(*it, *o);
+    if (const auto it = v.find("children"); it != v.end()) {
+        if (!it->is_array()) {
+            where.at("children").expected("a list of objects", *it);
+        } else {
+            for (size_t i = 0; i < it->size(); ++i)
+                if (auto child = readObject((*it)[i], o->path, "[" + std::to_string(i) + "]", true))
+                    o->children.push_back(std::move(child));
+        }
+    }
+    return o;
+}
+
+void SceneReader::readComponents(const Json& list, StagedObject& o) {
+    const ValueReader where(sink_, o.path, "components");
+    if (!list.is_array()) {
+        where.expected("a list of components", list);
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+        readComponent(list[i], o, where.at("components[" + std::to_string(i) + "]"));
+}
+
+void SceneReader::readComponent(const Json& entry, StagedObject& o, const ValueReader& where) {
+    if (!entry.is_object()) {
+        where.expected("an object { \"type\": ... }", entry);
+        return;
+    }
+    const auto typeIt = entry.find("type");
+    std::string typeName;
+    if (typeIt == entry.end()) {
+        where.fail("a component needs its \"type\"");
+        return;
+    }
+    if (!where.at(where.field() + ".type").string(*typeIt, typeName)) return;
+    const ComponentType* type = registry_.find(typeName);
+    if (!type) {
+        where.at("").fail("unknown component type '" + typeName + "'");
+        return;
+    }
+    StagedComponent staged;
+    staged.component = type->create();
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "type" || isCommentKey(key)) continue;
+        const FieldDesc* field = type->field(key);
+        const ValueReader fw = where.at(typeName + "." + key);
+        if (!field) {
+            if (key == "enabled") fw.boolean(it.value(), staged.enabled);
+            else where.at("").fail("unknown field '" + key + "' in component " + typeName);
+            continue;
+        }
+        JsonFieldReader reader(it.value(), fw, assets_, out_.refs);
+        field->read(*staged.component, reader);
+    }
+    o.components.push_back(std::move(staged));
+}
+
+void SceneReader::resolveRefs() {
+    for (auto& ref : out_.refs) {
+        const ValueReader w(sink_, ref.object, ref.field);
+        StagedObject* at = ref.ref.isTemplate ? out_.findTemplate(ref.ref.templateName) : out_.root.get();
+        std::string reached = ref.ref.isTemplate ? std::string(kTemplatesRef) + ref.ref.templateName : "";
+        if (!at) {
+            w.fail("missing object '" + ref.text + "'" +
+                   (ref.ref.isTemplate ? " (no template '" + ref.ref.templateName + "')" : ""));
+            continue;
+        }
+        for (const auto& step : ref.ref.steps) {
+            StagedObject* next = at->child(step);
+            if (!next) {
+                w.fail("missing object '" + ref.text + "' (" + (reached.empty() ? "the root" : reached) +
+                       " has no child '" + step + "')");
+                at = nullptr;
+                break;
+            }
+            reached = reached.empty() ? step : reached + "/" + step;
+            at = next;
+        }
+        ref.target = at;
+    }
+}
+
+}  // namespace eng

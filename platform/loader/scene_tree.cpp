@@ -1,0 +1,43 @@
+#include "platform/loader/scene_tree.h"
+
+#include "platform/field_table.h"
+#include "platform/loader/object_ref.h"
+
+namespace eng {
+
+namespace {
+
+void appendSubtree(GameObject o, const std::string& path, std::string& out) {
+    out += formatTreeLine(o, path) + "\n";
+    for (int i = 0; i < o.childCount(); ++i) {
+        const GameObject c = o.child(i);
+        appendSubtree(c, childPath(path, c.name()), out);
+    }
+}
+
+}  // namespace
+
+std::string formatTreeLine(GameObject o, const std::string& path) {
+    std::string line = path;
+    if (!o.activeSelf()) line += " [inactive]";
+    if (o.sprite()) line += " sprite";
+    if (o.mask()) line += " mask";
+    if (o.collider()) line += " collider";
+    if (o.text()) line += " text";
+    if (o.image()) line += " image";
+    if (o.animation()) line += " animation";
+    if (o.particles()) line += " particles";
+    if (o.audio()) line += " audio";
+    if (const auto* list = o.components())
+        for (const auto& c : *list) line += " " + c->type().name;
+    return line;
+}
+
+std::string formatTree(const Scene& scene) {
+    std::string out;
+    appendSubtree(scene.root(), std::string(kRootRef), out);
+    for (const GameObject t : scene.templates()) appendSubtree(t, std::string(kTemplatesRef) + t.name(), out);
+    return out;
+}
+
+}  // namespace eng

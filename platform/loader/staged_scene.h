@@ -1,0 +1,66 @@
+// A scene as read from its data, before anything of it enters the engine. Everything is
+// checked here; only a scene without problems is built.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/draw_list.h"
+#include "platform/engine.h"
+#include "platform/loader/object_ref.h"
+#include "platform/parts.h"
+
+namespace eng {
+
+struct StagedComponent {
+    std::unique_ptr<Component> component;  // fields already set, references still pending
+    bool enabled = true;
+};
+
+struct StagedObject {
+    std::string name, tag, path;
+    bool active = true;
+    Vec3 position;
+    Vec3 scale{1, 1, 1};
+    float rotation = 0;
+    std::optional<SpriteRenderer> sprite;
+    std::optional<SpriteMask> mask;
+    std::optional<BoxCollider2D> collider;
+    std::optional<Text> text;
+    std::optional<Image> image;
+    std::optional<Animation> animation;
+    std::optional<ParticleSystem> particles;
+    std::optional<AudioSource> audio;
+    std::vector<StagedComponent> components;
+    std::vector<std::unique_ptr<StagedObject>> children;
+    GameObject built;  // the engine object, once built
+
+    // The first child of that name (first wins among duplicate sibling names).
+    StagedObject* child(const std::string& childName) const;
+};
+
+// An object reference read from a field, resolved once the whole tree is read.
+struct PendingRef {
+    std::string text;  // as written
+    ObjectRef ref;
+    std::function<void(GameObject)> set;
+    std::string object, field;  // where it was written, for messages
+    StagedObject* target = nullptr;
+};
+
+struct StagedScene {
+    Camera camera;
+    CanvasScaler scaler;
+    std::unique_ptr<StagedObject> root;
+    std::vector<std::unique_ptr<StagedObject>> templates;
+    std::vector<PendingRef> refs;
+
+    StagedObject* findTemplate(const std::string& name) const;
+    StagedObject* resolve(const ObjectRef& ref) const;
+};
+
+}  // namespace eng

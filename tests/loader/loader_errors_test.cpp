@@ -1,0 +1,166 @@
+// Each kind of problem in scene data is reported with its file, object path and field, all
+// problems of a scene come together, and a scene with problems leaves the engine untouched.
+#include <gtest/gtest.h>
+
+#include "platform/loader/scene_loader.h"
+#include "tests/loader/loader_support.h"
+
+namespace {
+
+using loader_test::scenePath;
+using loader_test::TestEngine;
+
+// A scene.json text with a Canvas holding the object under test.
+std::string withObject(const std::string& object) {
+    return R"({"root": {"children": [{"name": "Canvas", "children": [)" + object + "]}]}}";
+}
+
+struct ErrorCase {
+    const char* name;
+    std::string json;
+    std::vector<std::string> expected;  // each must appear in the one problem reported
+};
+
+class LoaderErrors : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(LoaderErrors, ReportsTheProblemWithItsPlaceAndLoadsNothing) {
+    TestEngine t;
+    const auto& c = GetParam();
+    const auto result = eng::loadSceneFromString(t.engine, c.json, scenePath("loader"), "test/scene.json");
+    ASSERT_EQ(result.problems.size(), 1u) << result.report();
+    const std::string text = result.problems[0].text();
+    EXPECT_TRUE(text.starts_with("test/scene.json")) << text;
+    for (const auto& e : c.expected) EXPECT_NE(text.find(e), std::string::npos) << "missing '" << e << "' in: " << text;
+
+    EXPECT_EQ(t.engine.scene().root().childCount(), 0);
+    EXPECT_TRUE(t.engine.scene().templates().empty());
+    EXPECT_TRUE(t.engine.assets().sprites().empty());
+    EXPECT_TRUE(t.engine.assets().sounds().empty());
+    EXPECT_FALSE(t.engine.scene().started());
+}
+
+const ErrorCase kErrorCases[] = {
+    {"SyntaxErrorHasLineAndColumn", "{\n  \"root\": {\n    \"name\": \"x\",\n  }\n}", {"test/scene.json:4:3: "}},
+    {"SyntaxErrorAtEnd", "{\"root\": {}", {"test/scene.json:1:12: "}},
+    {"NumberTooLarge", withObject(R"({"name": "A", "rotation": 1e999})"), {"test/scene.json"}},
+    {"NestingTooDeep", std::string(300, '['), {"test/scene.json:1:257: ", "nesting deeper than 256"}},
+    {"TopLevelNotAnObject", "[1, 2]", {"expected a scene object"}},
+    {"NoRoot", "{}", {"root: the scene has no root object"}},
+    {"UnknownTopLevelKey", R"({"root": {}, "camrea": {}})", {"camrea: unknown key"}},
+    {"UnknownObjectKey", withObject(R"({"name": "A", "positon": [1, 2]})"), {"Canvas/A: positon: unknown key"}},
+    {"UnknownPartKey", withObject(R"({"name": "A", "collider": {"trigger": true, "sise": [1, 1]}})"),
+     {"Canvas/A: collider.sise: unknown key"}},
+    {"ObjectWithoutName", withObject(R"({"name": "A"}, {"active": false})"), {"Canvas/[1]: name: an object needs a name"}},
+    {"NameWithSlash", withObject(R"({"name": "A/B"})"), {"Canvas/[0]: name: a name must be non-empty"}},
+    {"ChildNotAnObject", withObject("42"), {"Canvas/[0]", "expected an object, got the number 42"}},
+    {"WrongTypeOfProperty", withObject(R"({"name": "A", "active": "yes"})"),
+     {"Canvas/A: active: expected true or false, got a string \"yes\""}},
+    {"WrongTypeOfPartValue", withObject(R"({"name": "A", "collider": {"size": [1]}})"),
+     {"Canvas/A: collider.size: expected [x, y]"}},
+    {"ColourOutOfRange", withObject(R"({"name": "A", "sprite": {"color": [2, 0, 0]}})"),
+     {"Canvas/A: sprite.color: colour components must lie in 0..1"}},
+    {"BadAlign", withObject(R"({"name": "A", "text": {"align": "middle"}})"), {"Canvas/A: text.align: expected \"left\""}},
+    {"MissingPicture", withObject(R"({"name": "A", "sprite": {"picture": "pics/none.png"}})"),
+     {"Canvas/A: sprite.picture: missing file", "pics/none.png"}},
+    {"PictureNotAPng", withObject(R"({"name": "A", "image": {"picture": "pics/broken.png"}})"),
+     {"Canvas/A: image.picture: ", "broken.png", "not a PNG file"}},
+    {"PictureOfUnknownFormat", withObject(R"({"name": "A", "mask": {"picture": "snd/click.wav"}})"),
+     {"Canvas/A: mask.picture: ", "expected .png or .svg"}},
+    {"MissingSound", withObject(R"({"name": "A", "audio": {"sound": "snd/none.wav"}})"),
+     {"Canvas/A: audio.sound: missing file"}},
+    {"SoundOfUnknownFormat", withObject(R"({"name": "A", "audio": {"sound": "pics/wide.png"}})"),
+     {"Canvas/A: audio.sound: unsupported sound format"}},
+    {"AbsoluteAssetPath", withObject(R"({"name": "A", "sprite": {"picture": "/etc/passwd"}})"),
+     {"Canvas/A: sprite.picture: ", "must be relative to the scene folder"}},
+    {"MissingPictureInTable", R"({"root": {}, "pictures": {"pics/gone.svg": {"pixelsPerUnit": 10}}})",
+     {"pictures.pics/gone.svg: missing file"}},
+    {"BadPixelsPerUnit", R"({"root": {}, "pictures": {"pics/box.svg": {"pixelsPerUnit": 0}}})",
+     {"pictures.pics/box.svg.pixelsPerUnit: expected a number above 0"}},
+    {"UnknownDefaultClip", withObject(R"({"name": "A", "animation": {"clips": {"a": {"keys": [{"t": 0}]}}, "default": "b"}})"),
+     {"Canvas/A: animation.default: no clip named 'b'"}},
+    {"KeyWithoutTime", withObject(R"({"name": "A", "animation": {"clips": {"a": {"keys": [{"alpha": 1}]}}}})"),
+     {"Canvas/A: animation.clips.a.keys[0]: a key needs its time"}},
+    {"TooManyParticles", withObject(R"({"name": "A", "particles": {"count": 1000000}})"),
+     {"Canvas/A: particles.count: expected a count in 0..10000"}},
+    {"BadCamera", R"({"root": {}, "camera": {"height": -1}})", {"camera.height: expected a height above 0"}},
+    {"ComponentWithoutType", withObject(R"({"name": "A", "components": [{"count": 1}]})"),
+     {"Canvas/A: components[0]: a component needs its \"type\""}},
+    {"UnknownComponentType", withObject(R"({"name": "A", "components": [{"type": "Bg_Enter"}]})"),
+     {"Canvas/A: unknown component type 'Bg_Enter'"}},
+    {"UnknownField", withObject(R"({"name": "A", "components": [{"type": "Probe", "cuont": 3}]})"),
+     {"Canvas/A: unknown field 'cuont' in component Probe"}},
+    {"FieldOfWrongType", withObject(R"({"name": "A", "components": [{"type": "Probe", "count": "three"}]})"),
+     {"Canvas/A: Probe.count: expected an int, got a string \"three\""}},
+    {"FractionalInt", withObject(R"({"name": "A", "components": [{"type": "Probe", "count": 2.5}]})"),
+     {"Canvas/A: Probe.count: expected an int, got the number 2.5"}},
+    {"IntOutOfRange", withObject(R"({"name": "A", "components": [{"type": "Probe", "count": 4294967296}]})"),
+     {"Canvas/A: Probe.count: expected an int"}},
+    {"ListElementOfWrongType", withObject(R"({"name": "A", "components": [{"type": "Probe", "numbers": [1, "2"]}]})"),
+     {"Canvas/A: Probe.numbers[1]: expected an int"}},
+    {"RecordWithUnknownMember",
+     withObject(R"({"name": "A", "components": [{"type": "Probe", "entries": [{"name": "a", "vlaue": 1}]}]})"),
+     {"Canvas/A: Probe.entries[0].vlaue: unknown field"}},
+    {"MissingReferencedObject", withObject(R"({"name": "A", "components": [{"type": "Probe", "other": "Canvas/B/C"}]})"),
+     {"Canvas/A: Probe.other: missing object 'Canvas/B/C' (Canvas has no child 'B')"}},
+    {"MissingReferencedRootChild", withObject(R"({"name": "A", "components": [{"type": "Probe", "other": "Cnavas"}]})"),
+     {"Probe.other: missing object 'Cnavas' (the root has no child 'Cnavas')"}},
+    {"MissingTemplate", withObject(R"({"name": "A", "components": [{"type": "Probe", "list": ["#templates/Box"]}]})"),
+     {"Canvas/A: Probe.list[0]: missing object '#templates/Box' (no template 'Box')"}},
+    {"MalformedReference", withObject(R"({"name": "A", "components": [{"type": "Probe", "other": "Canvas//A"}]})"),
+     {"Canvas/A: Probe.other: empty name in object path"}},
+    {"ReferenceOfWrongType", withObject(R"({"name": "A", "components": [{"type": "Probe", "peer": 5}]})"),
+     {"Canvas/A: Probe.peer: expected an object path or null"}},
+    {"MissingPictureInField", withObject(R"({"name": "A", "components": [{"type": "Probe", "pic": "x.svg"}]})"),
+     {"Canvas/A: Probe.pic: missing file"}},
+    {"ProblemInsideTemplate", R"({"root": {}, "templates": [{"name": "T", "children": [{"name": "c", "scale": "big"}]}]})",
+     {"#templates/T/c: scale: expected [x, y] or [x, y, z]"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoaderErrors, testing::ValuesIn(kErrorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoaderErrorsTogether, EveryProblemIsReportedInOrder) {
+    TestEngine t;
+    const std::string json = withObject(R"(
+        {"name": "A", "active": 1, "components": [{"type": "Nope"}, {"type": "Probe", "flag": 0, "other": "Canvas/Z"}]},
+        {"name": "B", "sprite": {"picture": "pics/none.png"}})");
+    const auto result = eng::loadSceneFromString(t.engine, json, scenePath("loader"), "s.json");
+    const std::vector<std::string> expected = {
+        "s.json: Canvas/A: active: expected true or false, got the number 1",
+        "s.json: Canvas/A: unknown component type 'Nope'",
+        "s.json: Canvas/A: Probe.flag: expected true or false, got the number 0",
+        "s.json: Canvas/B: sprite.picture: missing file",
+        "s.json: Canvas/A: Probe.other: missing object 'Canvas/Z'",
+    };
+    ASSERT_EQ(result.problems.size(), expected.size()) << result.report();
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(result.problems[i].text().starts_with(expected[i])) << result.problems[i].text();
+    EXPECT_EQ(t.engine.scene().root().childCount(), 0);
+}
+
+TEST(LoaderErrorsTogether, ReportHasOneLinePerProblem) {
+    TestEngine t;
+    const auto result = eng::loadSceneFromString(
+        t.engine, withObject(R"({"name": "A", "active": 1, "tag": 2})"), scenePath("loader"), "s.json");
+    EXPECT_EQ(result.report(), "s.json: Canvas/A: active: expected true or false, got the number 1\n"
+                               "s.json: Canvas/A: tag: expected a string, got the number 2\n");
+}
+
+TEST(LoaderFiles, MissingSceneFolderNamesTheFile) {
+    TestEngine t;
+    const auto result = eng::loadScene(t.engine, scenePath("no-such-scene"));
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_EQ(result.problems[0].text(), scenePath("no-such-scene") + "/scene.json: cannot read the scene file");
+}
+
+TEST(LoaderFiles, SecondSceneIsRefused) {
+    TestEngine t;
+    ASSERT_TRUE(eng::loadScene(t.engine, scenePath("loader")).ok());
+    const int children = t.engine.scene().root().childCount();
+    const auto again = eng::loadScene(t.engine, scenePath("loader"));
+    ASSERT_FALSE(again.ok());
+    EXPECT_NE(again.report().find("already holds a scene"), std::string::npos);
+    EXPECT_EQ(t.engine.scene().root().childCount(), children);
+}
+
+}  // namespace
