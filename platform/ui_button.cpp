@@ -1,0 +1,39 @@
+#include "platform/ui_button.h"
+
+#include "platform/engine.h"
+
+namespace eng {
+
+const ComponentType& UiButton::Type() {
+    static const ComponentType t = describe<UiButton>("UiButton")
+        .field("target", &UiButton::target)
+        .field("component", &UiButton::component)
+        .field("operation", &UiButton::operation);
+    return t;
+}
+
+void UiButton::onPointerDown(const PointerEvent&) { pressed_ = true; }
+
+void UiButton::onPointerUp(const PointerEvent& e) {
+    if (!pressed_) return;
+    pressed_ = false;
+    if (gameObject().colliderBounds().contains(e.world.xy())) fire();
+}
+
+bool UiButton::fire() {
+    GameObject t = target ? target : gameObject();
+    if (const auto* list = t.components())
+        for (const auto& c : *list)
+            if (c->type().name == component) {
+                if (const OpDesc* op = c->type().op(operation)) {
+                    op->call(*c);
+                    return true;
+                }
+                break;
+            }
+    engine().log().write("button " + gameObject().path() + ": no operation " + component + "." + operation +
+                         " on " + (t ? t.path() : std::string("none")));
+    return false;
+}
+
+}  // namespace eng

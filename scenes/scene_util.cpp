@@ -1,0 +1,49 @@
+#include "scenes/scene_util.h"
+
+#include <charconv>
+
+#include "platform/engine.h"
+
+namespace game {
+
+bool hasComponentNamed(eng::GameObject o, std::string_view typeName) {
+    const auto* list = o.components();
+    if (!list) return false;
+    for (const auto& c : *list)
+        if (c->type().name == typeName) return true;
+    return false;
+}
+
+bool callOperation(eng::Component* c, std::string_view op) {
+    if (!c) return false;
+    if (const eng::OpDesc* d = c->type().op(op)) {
+        d->call(*c);
+        return true;
+    }
+    c->engine().log().write(c->type().name + " has no operation " + std::string(op));
+    return false;
+}
+
+std::optional<int> parseInt(std::string_view s) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    int v = 0;
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, v);
+    if (s.empty() || ec != std::errc() || p != end) return std::nullopt;
+    return v;
+}
+
+std::vector<std::string> splitCommas(std::string_view s) {
+    std::vector<std::string> out;
+    if (s.empty()) return out;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = s.find(',', start);
+        out.emplace_back(s.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+}  // namespace game

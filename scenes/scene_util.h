@@ -1,0 +1,31 @@
+// Small helpers shared by the game's components.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+
+namespace game {
+
+// True when `o` carries a component of the named type (for checks against component
+// types that live in other units, such as a number lock on a parent).
+bool hasComponentNamed(eng::GameObject o, std::string_view typeName);
+
+// Calls an operation of a component by name; false (and a debug-log line) when the
+// component is missing or has no such operation.
+bool callOperation(eng::Component* c, std::string_view op);
+
+// Whole number written in `s` (optional sign, digits only); nullopt otherwise.
+std::optional<int> parseInt(std::string_view s);
+
+// Splits at ",": "3,7" gives {"3", "7"}; "" gives {}.
+std::vector<std::string> splitCommas(std::string_view s);
+
+// Sets an object active or inactive when it exists.
+inline void show(eng::GameObject o) { o.setActive(true); }
+inline void hide(eng::GameObject o) { o.setActive(false); }
+
+}  // namespace game
