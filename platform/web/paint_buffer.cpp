@@ -90,9 +90,15 @@ PaintBuffer buildPaintBuffer(const DrawList& list, Vec2 canvasSize) {
         }
         if (item.kind == DrawItem::Kind::Text) {
             putText(out, item, toCanvas, worldToPixels);
-        } else if (item.sprite.valid() && item.color.a > 0) {
+        } else if (item.color.a <= 0) {
+            continue;  // fully transparent
+        } else if (item.sprite.valid()) {
             putOp(w, PaintOp::Sprite);
             w.push_back(static_cast<float>(item.sprite.id));
+            putAffine(w, pictureToCanvas(toCanvas, item.transform));
+            putColor(w, item.color);
+        } else {
+            putOp(w, PaintOp::Fill);
             putAffine(w, pictureToCanvas(toCanvas, item.transform));
             putColor(w, item.color);
         }

@@ -12,6 +12,8 @@
 //   MaskBegin  op count  then count times: spriteId a b c d e f
 //              (what follows, up to MaskEnd, shows only inside the union of these shapes)
 //   MaskEnd    op
+//   Fill       op  a b c d e f  r g b a
+//              (an item without a picture: its quad filled with its colour, a plain panel)
 #pragma once
 
 #include <string>
@@ -22,7 +24,7 @@
 
 namespace eng::web {
 
-enum class PaintOp { Begin = 1, Sprite = 2, Text = 3, MaskBegin = 4, MaskEnd = 5 };
+enum class PaintOp { Begin = 1, Sprite = 2, Text = 3, MaskBegin = 4, MaskEnd = 5, Fill = 6 };
 
 struct PaintBuffer {
     std::vector<float> words;

@@ -69,6 +69,10 @@ Decoded decode(const PaintBuffer& b) {
                 break;
             }
             case PaintOp::MaskEnd: break;
+            case PaintOp::Fill:
+                op.m = readAffine(w, i);
+                op.color = readColor(w, i);
+                break;
             default: ADD_FAILURE() << "unknown op " << int(op.op); return d;
         }
         d.ops.push_back(op);
@@ -133,14 +137,29 @@ TEST(PaintBuffer, RotatedSpriteKeepsItsCorners) {
 
 TEST(PaintBuffer, SkipsItemsThatShowNothing) {
     DrawList list = referenceList();
-    list.items.push_back(spriteAt(-1, {}));  // no picture
     DrawItem clear = spriteAt(2, {});
     clear.color.a = 0;
     list.items.push_back(clear);
+    DrawItem clearPanel = spriteAt(-1, {});
+    clearPanel.color.a = 0;
+    list.items.push_back(clearPanel);
     DrawItem emptyText;
     emptyText.kind = DrawItem::Kind::Text;
     list.items.push_back(emptyText);
     EXPECT_EQ(decode(buildPaintBuffer(list, {1280, 720})).ops.size(), 1u);
+}
+
+TEST(PaintBuffer, ItemWithoutPictureFillsItsQuad) {
+    DrawList list = referenceList();
+    DrawItem panel = spriteAt(-1, Affine2::trs({-1, -1}, 0, {2, 2}));
+    panel.color = {0, 0, 0, 0.5f};
+    list.items.push_back(panel);
+    const Decoded d = decode(buildPaintBuffer(list, {1280, 720}));
+    ASSERT_EQ(d.ops.size(), 2u);
+    EXPECT_EQ(d.ops[1].op, PaintOp::Fill);
+    EXPECT_EQ(d.ops[1].color, (Color{0, 0, 0, 0.5f}));
+    expectPoint(d.ops[1].m.apply({0, 0}), {640 - 72, 360 - 72});
+    expectPoint(d.ops[1].m.apply({1, 1}), {640 + 72, 360 + 72});
 }
 
 TEST(PaintBuffer, ColourAndAlphaReachThePainter) {

@@ -1,0 +1,561 @@
+// The page side of the web backend (passed to the linker with --js-library): the canvas
+// painter, pointer and key listeners, Web Audio, fetch, the IndexedDB data folder and the
+// bridge to the hosting page. The C++ side is platform/web/web_backend.cpp and web_host.cpp.
+
+var LibraryEscapeWeb = {
+  $EscapeWeb__deps: ['$FS', '$IDBFS'],
+  $EscapeWeb: {
+    canvas: null,
+    ctx: null,
+    layer: null,       // masked items are drawn here first...
+    maskCanvas: null,  // ...then cut to the union of their mask shapes drawn here
+    pictures: [],      // by sprite id: {source, ready, url}
+    blobs: {},         // token -> object URL of a downloaded picture
+    nextBlob: 1,
+    tints: null,       // tinted copies of pictures, by id and colour (a Map)
+    memoryOnly: false,
+    firstFrameMarked: false,
+    audio: {
+      ctx: null,
+      sounds: [],        // by sound id: {url, bytes (promise), buffer (promise)}
+      channels: null,    // key -> {playing, source} (a Map)
+      paused: false,
+      unlocked: false,
+    },
+
+    toC: function(str) {
+      var size = lengthBytesUTF8(str) + 1;
+      var ptr = _malloc(size);
+      stringToUTF8(str, ptr, size);
+      return ptr;
+    },
+
+    callGame: function(name, arg) {
+      var n = EscapeWeb.toC(String(name));
+      var a = EscapeWeb.toC(arg === undefined || arg === null ? '' : String(arg));
+      try {
+        return _escape_web_call_from_page(n, a) !== 0;
+      } finally {
+        _free(n);
+        _free(a);
+      }
+    },
+
+    css: function(r, g, b, a) {
+      return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')';
+    },
+
+    // Input ---------------------------------------------------------------------------
+
+    sendPointer: function(kind, e) {
+      var c = EscapeWeb.canvas;
+      var rect = c.getBoundingClientRect();
+      _escape_web_pointer(kind, e.clientX - rect.left, e.clientY - rect.top, rect.width, rect.height, c.width, c.height);
+    },
+
+    listen: function() {
+      var c = EscapeWeb.canvas;
+      c.style.touchAction = 'none';  // touches drive the game, not page scrolling
+      c.addEventListener('pointerdown', function(e) {
+        if (!e.isPrimary) return;
+        EscapeWeb.unlockAudio();
+        try { c.setPointerCapture(e.pointerId); } catch (err) {}
+        EscapeWeb.sendPointer(1, e);
+        e.preventDefault();
+      });
+      c.addEventListener('pointermove', function(e) {
+        if (e.isPrimary) EscapeWeb.sendPointer(0, e);
+      });
+      var up = function(e) {
+        if (!e.isPrimary) return;
+        EscapeWeb.sendPointer(2, e);
+      };
+      c.addEventListener('pointerup', up);
+      c.addEventListener('pointercancel', up);
+      c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      window.addEventListener('keydown', function(e) {
+        EscapeWeb.unlockAudio();
+        if (e.key === 'Escape' && !e.repeat) _escape_web_key(0);
+      });
+      window.addEventListener('touchend', function() { EscapeWeb.unlockAudio(); });
+    },
+
+    // Pictures and painting -------------------------------------------------------------
+
+    loadPicture: function(id, url) {
+      var img = new Image();
+      var p = {source: img, ready: false, url: url};
+      img.onload = function() { p.ready = true; };
+      img.onerror = function() { console.warn('picture not loaded: ' + url); };
+      img.src = url;
+      EscapeWeb.pictures[id] = p;
+    },
+
+    tinted: function(p, id, r, g, b) {
+      var key = id + ':' + r + ':' + g + ':' + b;
+      var t = EscapeWeb.tints.get(key);
+      if (t) return t;
+      if (EscapeWeb.tints.size > 256) EscapeWeb.tints.clear();
+      var w = p.source.naturalWidth || p.source.width || 1;
+      var h = p.source.naturalHeight || p.source.height || 1;
+      t = document.createElement('canvas');
+      t.width = w;
+      t.height = h;
+      var tc = t.getContext('2d');
+      tc.drawImage(p.source, 0, 0, w, h);
+      tc.globalCompositeOperation = 'multiply';
+      tc.fillStyle = EscapeWeb.css(r, g, b, 1);
+      tc.fillRect(0, 0, w, h);
+      tc.globalCompositeOperation = 'destination-in';  // keep the picture's own shape
+      tc.drawImage(p.source, 0, 0, w, h);
+      EscapeWeb.tints.set(key, t);
+      return t;
+    },
+
+    // Draws picture `id` under transform w[i..i+5]; false when it is not loaded yet.
+    drawPicture: function(ctx, id, w, i, r, g, b, a) {
+      var p = EscapeWeb.pictures[id];
+      if (!p || !p.ready) return false;
+      var src = (r < 1 || g < 1 || b < 1) ? EscapeWeb.tinted(p, id, r, g, b) : p.source;
+      ctx.setTransform(w[i], w[i + 1], w[i + 2], w[i + 3], w[i + 4], w[i + 5]);
+      ctx.globalAlpha = a;
+      ctx.drawImage(src, 0, 0, 1, 1);
+      return true;
+    },
+
+    // Breaks text into lines that fit `width` pixels (at spaces; explicit newlines kept).
+    wrap: function(ctx, text, width) {
+      var out = [];
+      text.split('\n').forEach(function(para) {
+        var words = para.split(' ');
+        var line = '';
+        for (var k = 0; k < words.length; ++k) {
+          var next = line ? line + ' ' + words[k] : words[k];
+          if (line && ctx.measureText(next).width > width) {
+            out.push(line);
+            line = words[k];
+          } else {
+            line = next;
+          }
+        }
+        out.push(line);
+      });
+      return out;
+    },
+
+    drawText: function(ctx, text, w, i) {
+      var boxW = w[i + 6], boxH = w[i + 7], fontPx = w[i + 8], align = w[i + 9];
+      ctx.setTransform(w[i], w[i + 1], w[i + 2], w[i + 3], w[i + 4], w[i + 5]);
+      ctx.globalAlpha = 1;
+      ctx.fillStyle = EscapeWeb.css(w[i + 10], w[i + 11], w[i + 12], w[i + 13]);
+      ctx.font = fontPx + 'px "DejaVu Sans", Verdana, Arial, sans-serif';
+      ctx.textBaseline = 'middle';
+      ctx.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
+      var x = align === 0 ? 0 : align === 2 ? boxW : boxW / 2;
+      var lines = EscapeWeb.wrap(ctx, text, boxW);
+      var lineH = fontPx * 1.2;
+      var y = boxH / 2 - (lines.length - 1) * lineH / 2;
+      for (var k = 0; k < lines.length; ++k) ctx.fillText(lines[k], x, y + k * lineH);
+    },
+
+    offscreen: function(name, width, height) {
+      var c = EscapeWeb[name];
+      if (!c) c = EscapeWeb[name] = document.createElement('canvas');
+      if (c.width !== width || c.height !== height) {
+        c.width = width;
+        c.height = height;
+      }
+      return c;
+    },
+
+    // Executes one frame of the paint list built by paint_buffer.cpp.
+    paint: function(w, n, textPtr) {
+      var main = EscapeWeb.ctx;
+      if (!main) return;
+      var ctx = main, layerCtx = null, maskCtx = null;
+      var cw = 0, ch = 0, drawn = 0, missing = 0;
+      var i = 0;
+      main.save();
+      while (i < n) {
+        switch (w[i]) {
+          case 1: {  // Begin
+            cw = w[i + 1]; ch = w[i + 2];
+            main.setTransform(1, 0, 0, 1, 0, 0);
+            main.globalAlpha = 1;
+            main.globalCompositeOperation = 'source-over';
+            main.fillStyle = '#000';
+            main.fillRect(0, 0, cw, ch);
+            main.fillStyle = EscapeWeb.css(w[i + 7], w[i + 8], w[i + 9], w[i + 10]);
+            main.fillRect(w[i + 3], w[i + 4], w[i + 5], w[i + 6]);
+            main.beginPath();
+            main.rect(w[i + 3], w[i + 4], w[i + 5], w[i + 6]);
+            main.clip();  // the letter-box bars stay black
+            i += 11;
+            break;
+          }
+          case 2: {  // Sprite
+            if (EscapeWeb.drawPicture(ctx, w[i + 1], w, i + 2, w[i + 8], w[i + 9], w[i + 10], w[i + 11])) ++drawn;
+            else ++missing;
+            i += 12;
+            break;
+          }
+          case 3: {  // Text
+            EscapeWeb.drawText(ctx, UTF8ToString(textPtr + w[i + 1], w[i + 2]), w, i + 3);
+            ++drawn;
+            i += 17;
+            break;
+          }
+          case 4: {  // MaskBegin
+            var count = w[i + 1];
+            i += 2;
+            maskCtx = EscapeWeb.offscreen('maskCanvas', cw, ch).getContext('2d');
+            maskCtx.setTransform(1, 0, 0, 1, 0, 0);
+            maskCtx.clearRect(0, 0, cw, ch);
+            for (var k = 0; k < count; ++k, i += 7) {
+              if (!EscapeWeb.drawPicture(maskCtx, w[i], w, i + 1, 1, 1, 1, 1)) ++missing;
+            }
+            layerCtx = EscapeWeb.offscreen('layer', cw, ch).getContext('2d');
+            layerCtx.setTransform(1, 0, 0, 1, 0, 0);
+            layerCtx.globalCompositeOperation = 'source-over';
+            layerCtx.clearRect(0, 0, cw, ch);
+            ctx = layerCtx;
+            break;
+          }
+          case 5: {  // MaskEnd
+            layerCtx.setTransform(1, 0, 0, 1, 0, 0);
+            layerCtx.globalAlpha = 1;
+            layerCtx.globalCompositeOperation = 'destination-in';
+            layerCtx.drawImage(EscapeWeb.maskCanvas, 0, 0);
+            layerCtx.globalCompositeOperation = 'source-over';
+            main.setTransform(1, 0, 0, 1, 0, 0);
+            main.globalAlpha = 1;
+            main.drawImage(EscapeWeb.layer, 0, 0);
+            ctx = main;
+            i += 1;
+            break;
+          }
+          case 6: {  // Fill
+            ctx.setTransform(w[i + 1], w[i + 2], w[i + 3], w[i + 4], w[i + 5], w[i + 6]);
+            ctx.globalAlpha = 1;
+            ctx.fillStyle = EscapeWeb.css(w[i + 7], w[i + 8], w[i + 9], w[i + 10]);
+            ctx.fillRect(0, 0, 1, 1);
+            ++drawn;
+            i += 11;
+            break;
+          }
+          default:
+            console.error('bad paint list at ' + i);
+            i = n;
+        }
+      }
+      main.restore();
+      // The first frame with every picture in place: the page and the size script use it.
+      if (!EscapeWeb.firstFrameMarked && drawn > 0 && missing === 0) {
+        EscapeWeb.firstFrameMarked = true;
+        var t = performance.now();
+        Module['firstFrameTime'] = t;
+        try { performance.mark('escape-first-frame'); } catch (err) {}
+        window.dispatchEvent(new CustomEvent('escape-first-frame', {detail: {time: t}}));
+        EscapeWeb.audio.preload();
+      }
+    },
+
+    // Audio -----------------------------------------------------------------------------
+
+    unlockAudio: function() {
+      var au = EscapeWeb.audio;
+      if (au.unlocked) return;
+      au.unlocked = true;
+      au.context();
+      au.apply();
+    },
+  },
+
+  escape_js_init__deps: ['$EscapeWeb'],
+  escape_js_init: function() {
+    var E = EscapeWeb;
+    var au = E.audio;
+    E.tints = new Map();
+    au.channels = new Map();
+    au.context = function() {
+      if (!au.ctx) {
+        var AC = window.AudioContext || window.webkitAudioContext;
+        if (!AC) return null;
+        au.ctx = new AC();
+        au.apply();
+      }
+      return au.ctx;
+    };
+    // The browser starts audio only after a user gesture; a pause (the game's or an ad's)
+    // suspends the whole context, music included.
+    au.apply = function() {
+      if (!au.ctx) return;
+      if (au.paused) au.ctx.suspend();
+      else if (au.unlocked) au.ctx.resume();
+    };
+    au.bytes = function(id) {
+      var s = au.sounds[id];
+      if (!s.bytes) {
+        s.bytes = fetch(s.url).then(function(r) {
+          if (!r.ok) throw new Error('HTTP ' + r.status);
+          return r.arrayBuffer();
+        });
+      }
+      return s.bytes;
+    };
+    au.buffer = function(id) {
+      var s = au.sounds[id];
+      if (!s) return Promise.reject(new Error('no sound ' + id));
+      if (!s.buffer) {
+        s.buffer = au.bytes(id).then(function(bytes) {
+          var ctx = au.context();
+          if (!ctx) throw new Error('no Web Audio');
+          return ctx.decodeAudioData(bytes.slice(0));
+        });
+        s.buffer.catch(function(err) { console.warn('sound not loaded: ' + s.url + ': ' + err); });
+      }
+      return s.buffer;
+    };
+    // After the first complete frame, fetch every sound so that the first play is prompt.
+    au.preload = function() {
+      au.sounds.forEach(function(s, id) { if (s) au.bytes(id).catch(function() {}); });
+    };
+    au.stop = function(key) {
+      var ch = au.channels.get(key);
+      if (!ch) return;
+      ch.playing = false;
+      if (ch.source) {
+        try { ch.source.stop(); } catch (err) {}
+      }
+      au.channels.delete(key);
+    };
+
+    var canvas = Module['canvas'] || document.getElementById('canvas');
+    E.canvas = canvas;
+    E.ctx = canvas ? canvas.getContext('2d') : null;
+    if (!E.ctx) console.error('no canvas 2D context: the game cannot draw');
+    if (canvas) E.listen();
+
+    Module['vesta_call'] = function(domain) { return E.callGame('vesta_call', domain); };
+    Module['callGame'] = function(name, arg) { return E.callGame(name, arg); };
+    Module['escape_ad_state'] = function(showing) { _escape_web_ad_state(showing ? 1 : 0); };
+    // Writes the data folder to IndexedDB; done(error, persisted).
+    Module['flushFiles'] = function(done) {
+      done = done || function() {};
+      if (E.memoryOnly) {
+        done(null, false);
+        return;
+      }
+      FS.syncfs(false, function(err) { done(err || null, !err); });
+    };
+  },
+
+  escape_js_mount__deps: ['$EscapeWeb'],
+  escape_js_mount: function(dirPtr) {
+    var dir = UTF8ToString(dirPtr);
+    var E = EscapeWeb;
+    var boot = function(persistent) { _escape_web_boot(persistent ? 1 : 0); };
+    var memory = function(why) {
+      E.memoryOnly = true;
+      console.warn('IndexedDB is not available (' + why + '): the game runs from memory and its progress ' +
+                   'will not be kept after this page closes');
+    };
+    try { FS.mkdir(dir); } catch (err) {}
+    var idb = null;
+    try { idb = window.indexedDB; } catch (err) {}  // some sandboxed frames throw here
+    if (!idb) {
+      memory('no indexedDB in this window');
+      setTimeout(function() { boot(false); }, 0);
+      return;
+    }
+    FS.mount(IDBFS, {}, dir);
+    FS.syncfs(true, function(err) {
+      if (err) memory(err.message || String(err));
+      boot(!err);
+    });
+  },
+
+  escape_js_started__deps: ['$EscapeWeb'],
+  escape_js_started: function(persistent) {
+    Module['gameStarted'] = true;
+    if (typeof Module['onGameStarted'] === 'function') Module['onGameStarted']({persistent: !!persistent});
+    window.dispatchEvent(new CustomEvent('escape-started', {detail: {persistent: !!persistent}}));
+  },
+
+  escape_js_failed: function(whyPtr) {
+    var why = UTF8ToString(whyPtr);
+    console.error('the game could not start: ' + why);
+    if (typeof Module['onGameFailed'] === 'function') Module['onGameFailed'](why);
+  },
+
+  escape_js_canvas_size__deps: ['$EscapeWeb'],
+  escape_js_canvas_size: function(out) {
+    var c = EscapeWeb.canvas;
+    var o = out >> 2;
+    if (!c) {
+      HEAPF32[o] = HEAPF32[o + 1] = HEAPF32[o + 2] = HEAPF32[o + 3] = 0;
+      return;
+    }
+    var rect = c.getBoundingClientRect();
+    if (rect.width > 0 && rect.height > 0) {
+      // A sharp picture on high-density screens, within a bound on the pixels to fill.
+      var scale = Math.min(window.devicePixelRatio || 1, 2560 / rect.width, 1440 / rect.height);
+      scale = Math.max(scale, 0.1);
+      var w = Math.max(1, Math.round(rect.width * scale));
+      var h = Math.max(1, Math.round(rect.height * scale));
+      if (c.width !== w) c.width = w;
+      if (c.height !== h) c.height = h;
+    }
+    HEAPF32[o] = rect.width;
+    HEAPF32[o + 1] = rect.height;
+    HEAPF32[o + 2] = c.width;
+    HEAPF32[o + 3] = c.height;
+  },
+
+  escape_js_paint__deps: ['$EscapeWeb'],
+  escape_js_paint: function(wordsPtr, count, textPtr, textBytes) {
+    EscapeWeb.paint(HEAPF32.subarray(wordsPtr >> 2, (wordsPtr >> 2) + count), count, textPtr);
+  },
+
+  escape_js_picture_url__deps: ['$EscapeWeb'],
+  escape_js_picture_url: function(id, urlPtr) {
+    EscapeWeb.loadPicture(id, UTF8ToString(urlPtr));
+  },
+
+  escape_js_picture_rgba__deps: ['$EscapeWeb'],
+  escape_js_picture_rgba: function(id, width, height, ptr) {
+    var c = document.createElement('canvas');
+    c.width = width;
+    c.height = height;
+    var data = new ImageData(new Uint8ClampedArray(HEAPU8.slice(ptr, ptr + width * height * 4)), width, height);
+    c.getContext('2d').putImageData(data, 0, 0);
+    EscapeWeb.pictures[id] = {source: c, ready: true, url: null};
+  },
+
+  escape_js_blob__deps: ['$EscapeWeb'],
+  escape_js_blob: function(ptr, length, mimePtr) {
+    var blob = new Blob([HEAPU8.slice(ptr, ptr + length)], {type: UTF8ToString(mimePtr)});
+    var token = EscapeWeb.nextBlob++;
+    EscapeWeb.blobs[token] = URL.createObjectURL(blob);
+    return token;
+  },
+
+  escape_js_picture_blob__deps: ['$EscapeWeb'],
+  escape_js_picture_blob: function(id, token) {
+    var url = EscapeWeb.blobs[token];
+    if (url) EscapeWeb.loadPicture(id, url);
+  },
+
+  escape_js_set_cursor__deps: ['$EscapeWeb'],
+  escape_js_set_cursor: function(id, hotX, hotY) {
+    var c = EscapeWeb.canvas;
+    if (!c) return;
+    var p = id >= 0 ? EscapeWeb.pictures[id] : null;
+    var url = p ? (p.url || (p.source.toDataURL ? p.source.toDataURL() : null)) : null;
+    c.style.cursor = url ? 'url("' + url + '") ' + Math.round(hotX) + ' ' + Math.round(hotY) + ', auto' : '';
+  },
+
+  escape_js_sound_url__deps: ['$EscapeWeb'],
+  escape_js_sound_url: function(id, urlPtr) {
+    EscapeWeb.audio.sounds[id] = {url: UTF8ToString(urlPtr), bytes: null, buffer: null};
+  },
+
+  escape_js_play__deps: ['$EscapeWeb'],
+  escape_js_play: function(keyPtr, id, volume, loop) {
+    var au = EscapeWeb.audio;
+    var key = UTF8ToString(keyPtr);
+    au.stop(key);  // playing a key again restarts it
+    var ch = {playing: true, source: null};
+    au.channels.set(key, ch);
+    au.buffer(id).then(function(buffer) {
+      if (au.channels.get(key) !== ch || !ch.playing) return;  // stopped or replaced meanwhile
+      var ctx = au.ctx;
+      var src = ctx.createBufferSource();
+      src.buffer = buffer;
+      src.loop = !!loop;
+      var gain = ctx.createGain();
+      gain.gain.value = volume;
+      src.connect(gain);
+      gain.connect(ctx.destination);
+      src.onended = function() {
+        if (au.channels.get(key) === ch) ch.playing = false;
+      };
+      ch.source = src;
+      src.start();
+    }).catch(function() { ch.playing = false; });
+  },
+
+  escape_js_stop__deps: ['$EscapeWeb'],
+  escape_js_stop: function(keyPtr) {
+    EscapeWeb.audio.stop(UTF8ToString(keyPtr));
+  },
+
+  escape_js_is_playing__deps: ['$EscapeWeb'],
+  escape_js_is_playing: function(keyPtr) {
+    var ch = EscapeWeb.audio.channels.get(UTF8ToString(keyPtr));
+    return ch && ch.playing ? 1 : 0;
+  },
+
+  escape_js_audio_paused__deps: ['$EscapeWeb'],
+  escape_js_audio_paused: function(paused) {
+    var au = EscapeWeb.audio;
+    au.paused = !!paused;
+    au.apply();
+  },
+
+  escape_js_fetch__deps: ['$EscapeWeb'],
+  escape_js_fetch: function(id, urlPtr) {
+    var url = UTF8ToString(urlPtr);
+    var E = EscapeWeb;
+    var deliver = function(status, failed, bytes, error) {
+      var body = _malloc(Math.max(1, bytes.length));
+      HEAPU8.set(bytes, body);
+      var err = E.toC(error);
+      try {
+        _escape_web_http_done(id, status, failed ? 1 : 0, body, bytes.length, err);
+      } finally {
+        _free(body);
+        _free(err);
+      }
+    };
+    fetch(url).then(function(r) {
+      return r.arrayBuffer().then(function(buf) {
+        deliver(r.status, !r.ok, new Uint8Array(buf), r.ok ? '' : 'HTTP ' + r.status);
+      });
+    }).catch(function(err) {
+      deliver(0, true, new Uint8Array(0), String(err && err.message || err));
+    });
+  },
+
+  // Calls window[name] with string arguments when it is a function: the name is looked up,
+  // never evaluated, and the arguments are passed as values.
+  escape_js_call_page__deps: ['$EscapeWeb'],
+  escape_js_call_page: function(namePtr, argv, argc) {
+    var name = UTF8ToString(namePtr);
+    var args = [];
+    for (var k = 0; k < argc; ++k) args.push(UTF8ToString(HEAP32[(argv >> 2) + k]));
+    var fn = window[name];
+    if (typeof fn !== 'function') return 0;
+    try {
+      fn.apply(window, args);
+    } catch (err) {
+      console.error('page function ' + name + ' failed: ' + err);
+    }
+    return 1;
+  },
+
+  escape_js_open_url: function(urlPtr) {
+    var url = UTF8ToString(urlPtr);
+    if (typeof window['escapeOpenUrl'] === 'function') window['escapeOpenUrl'](url);
+    else window.open(url, '_blank', 'noopener');
+  },
+
+  escape_js_log: function(linePtr) {
+    var line = UTF8ToString(linePtr);
+    console.log('[game] ' + line);
+    if (typeof Module['onLog'] === 'function') Module['onLog'](line);
+    if (typeof window['escape_log'] === 'function') window['escape_log'](line);
+  },
+};
+
+mergeInto(LibraryManager.library, LibraryEscapeWeb);

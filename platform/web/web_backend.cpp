@@ -1,0 +1,137 @@
+#include "platform/web/web_backend.h"
+
+#include <cstdio>
+
+#include "platform/web/js_bridge.h"
+#include "platform/web/paint_buffer.h"
+#include "platform/web/picture_size.h"
+#include "platform/web/url_path.h"
+
+namespace eng::web {
+namespace {
+
+// Pictures decoded by the page from downloaded bytes carry this in SpriteInfo::file, with
+// the page's blob token after it; they have no file of their own.
+constexpr const char* kBlobPrefix = "web-image:";
+
+}  // namespace
+
+WebBackend::WebBackend(WebBackendOptions options) : options_(std::move(options)) {}
+
+std::string WebBackend::assetUrl(const std::string& name) const {
+    return options_.contentUrl + encodeUrlPath(name);
+}
+
+void WebBackend::syncAssets(const Assets& assets) {
+    const auto& pictures = assets.sprites();
+    for (; picturesKnown_ < pictures.size(); ++picturesKnown_) {
+        const SpriteInfo& info = pictures[picturesKnown_];
+        const int id = static_cast<int>(picturesKnown_);
+        const size_t pixelBytes = size_t(info.pixelWidth) * size_t(info.pixelHeight) * 4;
+        if (!info.rgba.empty() && info.rgba.size() == pixelBytes) {
+            escape_js_picture_rgba(id, info.pixelWidth, info.pixelHeight, info.rgba.data());
+        } else if (info.file.rfind(kBlobPrefix, 0) == 0) {
+            escape_js_picture_blob(id, std::atoi(info.file.c_str() + std::string(kBlobPrefix).size()));
+        } else if (!info.name.empty()) {
+            escape_js_picture_url(id, assetUrl(info.name).c_str());
+        }
+    }
+    const auto& sounds = assets.sounds();
+    for (; soundsKnown_ < sounds.size(); ++soundsKnown_)
+        escape_js_sound_url(static_cast<int>(soundsKnown_), assetUrl(sounds[soundsKnown_].name).c_str());
+}
+
+void WebBackend::present(const DrawList& list, const Assets& assets) {
+    syncAssets(assets);
+    camera_ = list.camera;
+    float size[4] = {0, 0, 0, 0};
+    escape_js_canvas_size(size);
+    const PaintBuffer paint = buildPaintBuffer(list, {size[2], size[3]});
+    escape_js_paint(paint.words.data(), static_cast<int>(paint.words.size()), paint.text.data(),
+                    static_cast<int>(paint.text.size()));
+}
+
+void WebBackend::setCursor(Sprite cursor, Vec2 hotSpot, const Assets& assets) {
+    syncAssets(assets);
+    escape_js_set_cursor(assets.sprite(cursor) ? cursor.id : -1, hotSpot.x, hotSpot.y);
+}
+
+void WebBackend::playSound(const std::string& key, Sound clip, float volume, bool loop, const Assets& assets) {
+    syncAssets(assets);
+    if (!assets.sound(clip)) return;
+    escape_js_play(key.c_str(), clip.id, volume, loop ? 1 : 0);
+}
+
+void WebBackend::stopSound(const std::string& key) { escape_js_stop(key.c_str()); }
+
+bool WebBackend::isSoundPlaying(const std::string& key) const { return escape_js_is_playing(key.c_str()) != 0; }
+
+void WebBackend::setAudioPaused(bool paused) {
+    gamePaused_ = paused;
+    applyAudioPause();
+}
+
+void WebBackend::setAdShowing(bool showing) {
+    adShowing_ = showing;
+    input_.setBlocked(showing);
+    applyAudioPause();
+}
+
+void WebBackend::applyAudioPause() { escape_js_audio_paused(gamePaused_ || adShowing_ ? 1 : 0); }
+
+void WebBackend::openUrl(const std::string& url) { escape_js_open_url(url.c_str()); }
+
+void WebBackend::httpGet(const std::string& url, std::function<void(HttpResponse)> done) {
+    const int id = nextRequest_++;
+    requests_[id] = std::move(done);
+    escape_js_fetch(id, url.c_str());
+}
+
+void WebBackend::httpFinished(int id, HttpResponse response) { finished_.emplace_back(id, std::move(response)); }
+
+void WebBackend::pollCompletions() {
+    // Answers arrive between frames; they are handed to the game here, on the frame loop.
+    auto finished = std::move(finished_);
+    finished_.clear();
+    for (auto& [id, response] : finished) {
+        const auto it = requests_.find(id);
+        if (it == requests_.end()) continue;
+        auto done = std::move(it->second);
+        requests_.erase(it);
+        if (done) done(std::move(response));
+    }
+}
+
+bool WebBackend::decodeImage(const std::string& bytes, SpriteInfo& out) {
+    const auto size = readPictureSize(bytes);
+    if (!size) return false;
+    const int token = escape_js_blob(bytes.data(), static_cast<int>(bytes.size()), size->mimeType.c_str());
+    if (token <= 0) return false;
+    out.pixelWidth = size->width;
+    out.pixelHeight = size->height;
+    out.file = kBlobPrefix + std::to_string(token);
+    if (out.name.empty()) out.name = "downloaded-" + std::to_string(++nextBlob_);
+    out.rgba.clear();
+    return true;
+}
+
+void WebBackend::callPage(const std::string& function, const std::vector<std::string>& args) {
+    std::vector<const char*> argv;
+    argv.reserve(args.size());
+    for (const auto& a : args) argv.push_back(a.c_str());
+    if (!escape_js_call_page(function.c_str(), argv.data(), static_cast<int>(argv.size())))
+        std::fprintf(stderr, "the page has no function %s\n", function.c_str());
+}
+
+void WebBackend::quit() {
+    // A page cannot close itself; the game goes on running in its tab.
+    std::fprintf(stderr, "the game asked to quit; a web page stays open\n");
+}
+
+void WebBackend::pointerEvent(InputEvent::Kind kind, Vec2 client, const CanvasMetrics& metrics) {
+    const auto reference = clientToReference(client, metrics, camera_);
+    if (!reference) return;
+    input_.push({kind, *reference});
+}
+
+}  // namespace eng::web

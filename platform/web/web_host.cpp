@@ -1,0 +1,144 @@
+#include "platform/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/web/js_bridge.h"
+
+namespace eng::web {
+namespace {
+
+class WebHost {
+public:
+    WebHost(const WebOptions& options, std::function<bool(Engine&)> setup)
+        : options_(options), backend_(options.backend), setup_(std::move(setup)) {}
+
+    WebBackend& backend() { return backend_; }
+
+    void boot(bool persistent) {
+        EngineOptions eo;
+        eo.seed = options_.seed ? options_.seed : static_cast<uint64_t>(emscripten_get_now() * 1000);
+        engine_ = std::make_unique<Engine>(backend_, eo);
+        if (!setup_(*engine_)) {
+            forwardLog();
+            const auto& lines = engine_->log().lines();
+            escape_js_failed(lines.empty() ? "the scene did not load" : lines.back().c_str());
+            engine_.reset();
+            return;
+        }
+        for (auto& [name, arg] : earlyCalls_) callGame(name, arg);
+        earlyCalls_.clear();
+        forwardLog();
+        emscripten_set_main_loop_arg([](void* self) { static_cast<WebHost*>(self)->frame(); }, this, 0, 0);
+        escape_js_started(persistent ? 1 : 0);
+    }
+
+    bool callGame(const std::string& name, const std::string& arg) {
+        if (!engine_) {
+            earlyCalls_.emplace_back(name, arg);
+            return true;
+        }
+        const bool handled = engine_->callFromPage(name, arg);
+        if (!handled) engine_->log().write("page call " + name + "(" + arg + ") has no handler in the game");
+        forwardLog();
+        return handled;
+    }
+
+private:
+    void frame() {
+        const double now = emscripten_get_now();
+        // Long gaps (a hidden tab, a debugger) advance the game by one short step only.
+        const float dt = lastFrame_ < 0 ? 1.0f / 60 : static_cast<float>(std::clamp((now - lastFrame_) / 1000.0, 0.0, 0.1));
+        lastFrame_ = now;
+        Input& input = engine_->input();
+        for (const InputEvent& e : backend_.inputQueue().takeFrame()) {
+            switch (e.kind) {
+                case InputEvent::Kind::Move: input.setPointer(e.position); break;
+                case InputEvent::Kind::Down: input.setPointer(e.position); input.pressPointer(); break;
+                case InputEvent::Kind::Up: input.setPointer(e.position); input.releasePointer(); break;
+                case InputEvent::Kind::Escape: input.pressKey(Key::Escape); break;
+            }
+        }
+        backend_.pollCompletions();
+        engine_->step(dt);
+        forwardLog();
+    }
+
+    // Each new debug-log line goes to the page (console and its escape_log hook).
+    void forwardLog() {
+        if (!engine_) return;
+        const auto& lines = engine_->log().lines();
+        if (lines.size() < logSent_) logSent_ = 0;  // the log was cleared
+        for (; logSent_ < lines.size(); ++logSent_) escape_js_log(lines[logSent_].c_str());
+    }
+
+    WebOptions options_;
+    WebBackend backend_;
+    std::function<bool(Engine&)> setup_;
+    std::unique_ptr<Engine> engine_;
+    std::vector<std::pair<std::string, std::string>> earlyCalls_;
+    size_t logSent_ = 0;
+    double lastFrame_ = -1;
+};
+
+WebHost* host = nullptr;
+
+}  // namespace
+
+void runWeb(const WebOptions& options, std::function<bool(Engine&)> setup) {
+    static WebHost instance(options, std::move(setup));
+    host = &instance;
+    escape_js_init();
+    escape_js_mount(options.backend.dataDir.c_str());
+}
+
+}  // namespace eng::web
+
+// Entry points for the page (escape_library.js calls them).
+using eng::web::host;
+using Kind = eng::web::InputEvent::Kind;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void escape_web_boot(int persistent) {
+    if (host) host->boot(persistent != 0);
+}
+
+// kind: 0 move, 1 down, 2 up; the rest as measured by the page at the event.
+EMSCRIPTEN_KEEPALIVE void escape_web_pointer(int kind, float x, float y, float cssW, float cssH, float canvasW,
+                                             float canvasH) {
+    if (!host) return;
+    const Kind k = kind == 1 ? Kind::Down : kind == 2 ? Kind::Up : Kind::Move;
+    host->backend().pointerEvent(k, {x, y}, {{cssW, cssH}, {canvasW, canvasH}});
+}
+
+// key: 0 Escape.
+EMSCRIPTEN_KEEPALIVE void escape_web_key(int key) {
+    if (host && key == 0) host->backend().keyEvent(Kind::Escape);
+}
+
+EMSCRIPTEN_KEEPALIVE void escape_web_ad_state(int showing) {
+    if (host) host->backend().setAdShowing(showing != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int escape_web_call_from_page(const char* name, const char* arg) {
+    return host && host->callGame(name ? name : "", arg ? arg : "") ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void escape_web_http_done(int id, int status, int networkError, const char* body, int length,
+                                               const char* error) {
+    if (!host) return;
+    eng::HttpResponse r;
+    r.status = status;
+    r.networkError = networkError != 0;
+    if (body && length > 0) r.body.assign(body, static_cast<size_t>(length));
+    if (error) r.error = error;
+    host->backend().httpFinished(id, std::move(r));
+}
+
+}  // extern "C"

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the web build into web/dist/, a folder to serve as static files:
+#   index.html, page/ (the host page's scripts), escape-room.js/.wasm/.data, content/.
+# It also lays out build/web/probe-site/, the check scene that the browser test runs.
+# Uses Debian's emscripten (emcmake, emcc); nothing is downloaded.
+#   tools/build-web.sh [--game-only|--probe-only]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=$root/build/web
+what=${1:-all}
+
+command -v emcc >/dev/null || { echo "build-web: emcc not found (apt-get install emscripten)" >&2; exit 1; }
+
+# Debian's node does not search Debian's own node modules (emscripten needs acorn), and
+# Debian's system-library cache is frozen and may be read-only: use a private cache folder
+# that reads the prebuilt system libraries through a link.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+system_cache=$(dirname "$(readlink -f "$(command -v emcc)")")/cache
+[ -d "$system_cache/sysroot" ] || system_cache=/usr/share/emscripten/cache
+export EM_CACHE=$build/emcache
+mkdir -p "$EM_CACHE"
+[ -e "$EM_CACHE/sysroot" ] || ln -s "$system_cache/sysroot" "$EM_CACHE/sysroot"
+[ -e "$EM_CACHE/sysroot_install.stamp" ] || cp "$system_cache/sysroot_install.stamp" "$EM_CACHE/" 2>/dev/null || touch "$EM_CACHE/sysroot_install.stamp"
+
+if [ ! -f "$build/build.ninja" ]; then
+  # platform/web/compat fills gaps of the toolchain's C++ library (see the files there).
+  emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCMAKE_CXX_FLAGS="-I$root/platform/web/compat" >/dev/null
+fi
+
+# Lays out a served folder: the host page, its scripts, the module and a scene folder's
+# pictures and sounds (scene.json itself is inside the module's data package).
+lay_out() {
+  local site=$1 module_dir=$2 scene=$3
+  rm -rf "$site"
+  mkdir -p "$site/page" "$site/content"
+  cp "$root/web/index.html" "$site/"
+  cp "$root"/web/page/* "$site/page/"
+  cp "$module_dir"/escape-room.{js,wasm,data} "$site/"
+  if [ -d "$scene" ]; then
+    (cd "$scene" && find . -type f ! -name scene.json -print0 | xargs -0 -r cp --parents -t "$site/content")
+  fi
+}
+
+if [ "$what" != "--game-only" ]; then
+  cmake --build "$build" --target escape-room-probe -j4
+  lay_out "$build/probe-site" "$build/module-probe" "$root/web/tests/scene"
+  echo "build-web: check scene in build/web/probe-site/"
+fi
+if [ "$what" != "--probe-only" ]; then
+  cmake --build "$build" --target escape-room-web -j4
+  lay_out "$root/web/dist" "$build/module-game" "$root/content"
+  echo "build-web: the game in web/dist/ (serve it as static files, e.g. python3 -m http.server -d web/dist)"
+fi

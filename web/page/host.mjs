@@ -1,0 +1,76 @@
+// The host page's script: fits the canvas to the window, defines the page functions the
+// game calls, starts the game and tells it this page's domain once it runs.
+//
+// Query options (for local testing): ?adms=N shows each ad for N ms (default 3000);
+// ?stretch lets the canvas fill the window whatever its shape (the game letter-boxes).
+import {AD_NETWORKS, createAdPlayer} from './ads.mjs';
+import {fitBox} from './stage.mjs';
+import {createSyncFiles} from './sync_files.mjs';
+import createEscapeRoom from '../escape-room.js';
+
+const params = new URLSearchParams(location.search);
+const stage = document.getElementById('stage');
+const canvas = document.getElementById('canvas');
+const status = document.getElementById('status');
+const adOverlay = document.getElementById('ad');
+
+// The module object; its methods (flushFiles, vesta_call, escape_ad_state) appear as the
+// game's runtime starts.
+const game = {canvas};
+
+function fit() {
+  if (params.has('stretch')) {
+    document.body.classList.add('stretch');
+    return;
+  }
+  const box = fitBox(window.innerWidth, window.innerHeight);
+  stage.style.width = box.width + 'px';
+  stage.style.height = box.height + 'px';
+}
+fit();
+window.addEventListener('resize', fit);
+
+window.SyncFiles = createSyncFiles((done) => {
+  if (typeof game.flushFiles !== 'function') return done(null);
+  game.flushFiles((error) => done(error));
+});
+
+const ads = createAdPlayer({
+  show(network) {
+    adOverlay.querySelector('.ad-label').textContent = 'Advertisement — ' + network + ' network';
+    adOverlay.hidden = false;
+  },
+  hide() {
+    adOverlay.hidden = true;
+    canvas.focus();
+  },
+  setGameState(showing) {
+    if (typeof game.escape_ad_state === 'function') game.escape_ad_state(showing);
+  },
+  durationMs: Number(params.get('adms')) || 3000,
+});
+for (const network of AD_NETWORKS) window[network + '_ad_fun'] = () => ads.play(network);
+window.escapeAds = ads;
+
+// The game opens addresses through this function, which gets the address as a value.
+window.escapeOpenUrl = (address) => {
+  window.open(String(address), '_blank', 'noopener');
+};
+
+// The game's debug log, for people and tests reading the page.
+window.escapeLog = [];
+game.onLog = (line) => {
+  window.escapeLog.push(line);
+};
+game.onGameStarted = () => {
+  status.textContent = '';
+  canvas.focus();
+  game.vesta_call(window.location.hostname);
+};
+game.onGameFailed = (why) => {
+  status.textContent = 'The game could not start. ' + why;
+};
+
+createEscapeRoom(game).catch((error) => {
+  status.textContent = 'The game could not load: ' + error;
+});

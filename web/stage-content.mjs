@@ -1,0 +1,74 @@
+// Stages a scene folder for the web build's virtual file system: scene.json whole, and of
+// each picture and sound only the head that the scene loader reads (a PNG's header, an
+// SVG's root start tag; a sound's existence). The browser loads the real files from the
+// served copy of the folder, so the module's data package stays small.
+//
+//   node web/stage-content.mjs <scene folder> <staged folder> [stamp file]
+import fs from 'node:fs';
+import path from 'node:path';
+
+const PNG_HEAD = 64;            // the loader needs the first 24 bytes
+const SVG_HEAD_LIMIT = 64 * 1024;  // the loader reads no further than this
+
+// The bytes of `file` that the staged copy keeps; null for files the loader never opens.
+export function stagedHead(name, bytes) {
+  const ext = path.extname(name).toLowerCase();
+  if (name === 'scene.json') return bytes;
+  if (ext === '.png') return bytes.subarray(0, PNG_HEAD);
+  if (ext === '.svg') {
+    const text = bytes.subarray(0, SVG_HEAD_LIMIT).toString('latin1');
+    const root = text.search(/<svg[\s>]/);
+    const end = root < 0 ? -1 : text.indexOf('>', root);
+    return end < 0 ? bytes.subarray(0, SVG_HEAD_LIMIT) : bytes.subarray(0, end + 1);
+  }
+  if (ext === '.wav' || ext === '.ogg') return Buffer.alloc(0);
+  return null;
+}
+
+function walk(dir, rel = '') {
+  const out = [];
+  for (const entry of fs.readdirSync(path.join(dir, rel), {withFileTypes: true})) {
+    const r = rel ? `${rel}/${entry.name}` : entry.name;
+    if (entry.isDirectory()) out.push(...walk(dir, r));
+    else if (entry.isFile()) out.push(r);
+  }
+  return out;
+}
+
+// Writes only what changed, so that an unchanged scene does not make the module link again.
+function writeIfChanged(file, bytes) {
+  if (fs.existsSync(file) && Buffer.compare(fs.readFileSync(file), bytes) === 0) return;
+  fs.mkdirSync(path.dirname(file), {recursive: true});
+  fs.writeFileSync(file, bytes);
+}
+
+export function stage(source, target) {
+  const kept = new Set();
+  if (fs.existsSync(source)) {
+    for (const rel of walk(source)) {
+      const head = stagedHead(rel, fs.readFileSync(path.join(source, rel)));
+      if (head === null) continue;
+      writeIfChanged(path.join(target, rel), head);
+      kept.add(rel);
+    }
+  }
+  if (!kept.has('scene.json')) {
+    // An empty scene, so that the module still links; the page reports the load problem.
+    writeIfChanged(path.join(target, 'scene.json'), Buffer.from(''));
+    kept.add('scene.json');
+  }
+  if (fs.existsSync(target)) {
+    for (const rel of walk(target)) if (!kept.has(rel)) fs.rmSync(path.join(target, rel));
+  }
+  return kept;
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const [source, target, stamp] = process.argv.slice(2);
+  if (!source || !target) {
+    console.error('usage: node stage-content.mjs <scene folder> <staged folder> [stamp file]');
+    process.exit(2);
+  }
+  stage(source, target);
+  if (stamp) fs.writeFileSync(stamp, new Date().toISOString() + '\n');
+}

@@ -1,0 +1,105 @@
+#include "web/tests/probe/probe.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace probe {
+namespace {
+
+void say(eng::Engine& engine, const std::string& line) { engine.log().write("probe: " + line); }
+
+std::string point(eng::Vec2 p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f,%.1f", p.x, p.y);
+    return buf;
+}
+
+}  // namespace
+
+const eng::ComponentType& Probe::Type() {
+    static const eng::ComponentType t =
+        eng::describe<Probe>("Probe").field("badge", &Probe::badge).field("click", &Probe::click);
+    return t;
+}
+
+const eng::ComponentType& ProbeButton::Type() {
+    static const eng::ComponentType t = eng::describe<ProbeButton>("ProbeButton")
+                                            .field("action", &ProbeButton::action)
+                                            .field("show", &ProbeButton::show)
+                                            .field("hide", &ProbeButton::hide)
+                                            .field("room", &ProbeButton::room)
+                                            .field("address", &ProbeButton::address);
+    return t;
+}
+
+void registerProbeTypes(eng::ComponentRegistry& registry) {
+    registry.add(Probe::Type());
+    registry.add(ProbeButton::Type());
+}
+
+std::string Probe::savePath(eng::Engine& engine) { return engine.persistentDataPath() + "/probe.txt"; }
+
+void Probe::save(eng::Engine& engine, const std::string& room) {
+    std::ofstream(savePath(engine), std::ios::trunc) << room;
+    engine.callPage("SyncFiles");
+    say(engine, "saved " + room);
+}
+
+void Probe::onCreate() {
+    eng::Engine& e = engine();
+    std::ifstream in(savePath(e));
+    if (in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        say(e, "save found " + text.str());
+    } else {
+        say(e, "no save");
+        save(e, "title");
+    }
+    e.exposeToPage("vesta_call", [&e](const std::string& domain) { say(e, "vesta_call " + domain); });
+    e.httpGetText("content/probe/answer.txt", [&e](eng::HttpResponse r) {
+        say(e, "http " + std::to_string(r.status) + (r.networkError ? " error " : " ok ") + r.body);
+    });
+    e.httpGetText("content/probe/missing.txt", [&e](eng::HttpResponse r) {
+        say(e, "http " + std::to_string(r.status) + (r.networkError ? " error" : " ok"));
+    });
+    e.httpGetImage("content/probe/badge.png", [&e, target = badge](eng::Sprite s, eng::HttpResponse) {
+        if (!s.valid()) return say(e, "badge not loaded");
+        if (eng::SpriteRenderer* r = target.sprite()) r->sprite = s;
+        const eng::SpriteInfo* info = e.assets().sprite(s);
+        say(e, "badge " + std::to_string(info->pixelWidth) + "x" + std::to_string(info->pixelHeight));
+    });
+    e.httpGetImage("content/probe/answer.txt", [&e](eng::Sprite s, eng::HttpResponse) {
+        say(e, std::string("text as picture ") + (s.valid() ? "accepted" : "refused"));
+    });
+}
+
+void Probe::onUpdate() {
+    eng::Engine& e = engine();
+    if (e.input().keyWentDown(eng::Key::Escape)) say(e, "escape");
+    const bool playing = e.isSoundPlaying("probe");
+    if (playing != soundWasPlaying_) say(e, playing ? "sound playing" : "sound stopped");
+    soundWasPlaying_ = playing;
+}
+
+void ProbeButton::onPointerDown(const eng::PointerEvent& ev) {
+    say(engine(), "down " + gameObject().name() + " " + point(ev.screen));
+}
+
+void ProbeButton::onPointerUp(const eng::PointerEvent& ev) {
+    eng::Engine& e = engine();
+    say(e, "up " + gameObject().name() + " " + point(ev.screen));
+    if (action == "show") {
+        hide.setActive(false);
+        show.setActive(true);
+        if (!room.empty()) Probe::save(e, room);
+    } else if (action == "link") {
+        e.openUrl(address);
+    } else if (action == "sound") {
+        const Probe* p = e.scene().root().get<Probe>();
+        if (p) e.playSound("probe", p->click);
+    }
+}
+
+}  // namespace probe
