@@ -1,0 +1,188 @@
+// The frame's draw list: what is drawn, in which order, where, and under which masks.
+#include "tests/engine/engine_support.h"
+
+namespace enginetest {
+namespace {
+
+class Drawing : public EngineTest {
+protected:
+    eng::GameObject sprite(const std::string& name, int order, eng::GameObject parent = {}) {
+        eng::GameObject g = scene.create(name, parent);
+        auto* r = g.addSprite();
+        r->sprite = makeSprite(engine, name);
+        r->sortingOrder = order;
+        return g;
+    }
+    // The asset names of the sprite items, in drawing order.
+    std::vector<std::string> names(const eng::DrawList& list) {
+        std::vector<std::string> out;
+        for (const auto& item : list.items)
+            out.push_back(item.kind == eng::DrawItem::Kind::Text ? "text:" + item.text
+                                                                  : engine.assets().sprite(item.sprite)->name);
+        return out;
+    }
+};
+
+TEST_F(Drawing, SortingOrderThenDepthFirstHierarchyOrder) {
+    eng::GameObject a = sprite("a", 1);
+    sprite("a_child", 1, a);
+    sprite("a_child_low", -2, a);
+    sprite("b", 0);
+    sprite("c", 1);
+    sprite("d", 0);
+    scene.start();
+    EXPECT_THAT(names(engine.buildDrawList()), ::testing::ElementsAre("a_child_low", "b", "d", "a", "a_child", "c"));
+}
+
+TEST_F(Drawing, OnlyVisibleSpritesAreDrawn) {
+    sprite("shown", 0);
+    sprite("renderer_off", 0).sprite()->enabled = false;
+    sprite("hidden", 0).setActive(false);
+    eng::GameObject parent = sprite("hidden_parent", 0);
+    sprite("under_hidden", 0, parent);
+    parent.setActive(false);
+    scene.create("no_picture").addSprite();
+    scene.createTemplate("tmpl").addSprite()->sprite = makeSprite(engine, "template");
+    scene.start();
+    EXPECT_THAT(names(engine.buildDrawList()), ::testing::ElementsAre("shown"));
+}
+
+TEST_F(Drawing, SpriteTransformMapsTheUnitSquareThroughPivotAndWorldMatrix) {
+    struct Case {
+        const char* what;
+        eng::Vec2 pivot;
+        float rotation;
+        eng::Vec2 origin, corner;  // world images of (0, 0) and (1, 1)
+    };
+    const Case cases[] = {
+        {"centred", {0.5f, 0.5f}, 0, {0, 0.5f}, {2, 1.5f}},
+        {"bottom-left pivot", {0, 0}, 0, {1, 1}, {3, 2}},
+        {"centred, quarter turn", {0.5f, 0.5f}, 90, {1.5f, 0}, {0.5f, 2}},
+    };
+    for (const Case& c : cases) {
+        RecordingBackend b;
+        eng::Engine e(b);
+        eng::SpriteInfo info;
+        info.name = "s";
+        info.pixelWidth = 200;
+        info.pixelHeight = 100;
+        info.pivot = c.pivot;
+        eng::GameObject g = e.scene().create("g");
+        g.addSprite()->sprite = e.assets().addSprite(info);
+        g.sprite()->color = {1, 0.5f, 0.25f, 0.4f};
+        g.setLocalPosition({1, 1, 0});
+        g.setLocalRotation(c.rotation);
+        e.scene().start();
+        const eng::DrawList list = e.buildDrawList();
+        ASSERT_EQ(list.items.size(), 1u) << c.what;
+        const eng::Affine2& m = list.items[0].transform;
+        EXPECT_NEAR(m.apply({0, 0}).x, c.origin.x, 1e-4) << c.what;
+        EXPECT_NEAR(m.apply({0, 0}).y, c.origin.y, 1e-4) << c.what;
+        EXPECT_NEAR(m.apply({1, 1}).x, c.corner.x, 1e-4) << c.what;
+        EXPECT_NEAR(m.apply({1, 1}).y, c.corner.y, 1e-4) << c.what;
+        EXPECT_EQ(list.items[0].color.a, 0.4f) << c.what;
+    }
+}
+
+TEST_F(Drawing, MasksClipItemsWhoseOrderIsInTheirRange) {
+    auto mask = [&](const std::string& name, int back, int front) {
+        eng::GameObject g = scene.create(name);
+        auto* m = g.addMask();
+        m->sprite = makeSprite(engine, name);
+        m->backSortingOrder = back;
+        m->frontSortingOrder = front;
+        return g;
+    };
+    mask("m0", -1, 1);
+    mask("m1", 0, 5);
+    mask("off", -100, 100).mask()->enabled = false;
+    mask("hidden", -100, 100).setActive(false);
+    struct Case {
+        int order;
+        std::vector<int> masks;
+    };
+    const Case cases[] = {{-1, {}}, {0, {0}}, {1, {0, 1}}, {3, {1}}, {5, {1}}, {6, {}}};
+    for (const Case& c : cases) sprite("s" + std::to_string(c.order), c.order);
+    scene.start();
+    const eng::DrawList list = engine.buildDrawList();
+    ASSERT_EQ(list.masks.size(), 2u);
+    EXPECT_EQ(list.masks[0].backSortingOrder, -1);
+    EXPECT_EQ(list.masks[1].frontSortingOrder, 5);
+    ASSERT_EQ(list.items.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(list.items[i].sortingOrder, cases[i].order);
+        EXPECT_EQ(list.items[i].masks, cases[i].masks) << "order " << cases[i].order;
+    }
+}
+
+TEST_F(Drawing, TextAndImagesShareTheList) {
+    eng::GameObject panel = scene.create("panel");
+    panel.setLocalScale({2, 3, 1});
+    eng::GameObject label = scene.create("label", panel);
+    auto* t = label.addText();
+    t->text = "Score";
+    t->fontSize = 0.5f;
+    t->align = eng::TextAlign::Right;
+    t->size = {4, 1};
+    t->sortingOrder = 7;
+    t->color = {0, 0, 0, 0.5f};
+    eng::GameObject pic = scene.create("pic");
+    auto* im = pic.addImage();
+    im->sprite = makeSprite(engine, "img");
+    im->size = {2, 2};
+    im->sortingOrder = 3;
+    sprite("back", 0);
+    scene.start();
+
+    const eng::DrawList list = engine.buildDrawList();
+    EXPECT_THAT(names(list), ::testing::ElementsAre("back", "img", "text:Score"));
+    const eng::DrawItem& text = list.items[2];
+    EXPECT_NEAR(text.fontSize, 1.5f, 1e-5) << "font size follows the world scale on y";
+    EXPECT_EQ(text.align, eng::TextAlign::Right);
+    EXPECT_EQ(text.color.a, 0.5f);
+    // The text box is 4x1 centred on the object, under the parent's scale: 8x3.
+    EXPECT_NEAR(text.transform.apply({0, 0}).x, -4, 1e-5);
+    EXPECT_NEAR(text.transform.apply({1, 1}).y, 1.5f, 1e-5);
+    EXPECT_NEAR(list.items[1].transform.apply({1, 1}).x, 1, 1e-5);
+}
+
+TEST_F(Drawing, StepPresentsTheListToTheBackend) {
+    sprite("a", 0);
+    scene.start();
+    engine.step(0.02f);
+    engine.step(0.02f);
+    EXPECT_EQ(backend.presents, 2);
+    ASSERT_EQ(backend.lastFrame.items.size(), 1u);
+    EXPECT_EQ(backend.lastFrame.camera.height, engine.camera().height);
+}
+
+TEST_F(Drawing, ParticlesBurstMoveAndExpire) {
+    eng::GameObject fx = scene.create("fx");
+    auto* ps = fx.addParticles();
+    ps->burstCount = 5;
+    ps->lifetime = 0.5f;
+    ps->speed = 2;
+    ps->sortingOrder = 9;
+    ps->size = 0.2f;
+    scene.start();
+    engine.playParticles(fx, {1, 1, 0});
+    ASSERT_EQ(ps->particles.size(), 5u);
+    engine.step(0.1f);
+    const eng::DrawList list = engine.buildDrawList();
+    ASSERT_EQ(list.items.size(), 5u);
+    for (const auto& item : list.items) {
+        EXPECT_EQ(item.sortingOrder, 9);
+        const eng::Vec2 centre = item.transform.apply({0.5f, 0.5f});
+        const float dist = std::hypot(centre.x - 1, centre.y - 1);
+        EXPECT_GT(dist, 0.1f * 2 * 0.5f - 1e-4) << "moved outwards at half speed or more";
+        EXPECT_LE(dist, 0.1f * 2 + 1e-4);
+        EXPECT_LT(item.color.a, 1.0f) << "fading";
+    }
+    steps(5, 0.1f);
+    EXPECT_TRUE(ps->particles.empty()) << "gone after their lifetime";
+    engine.playParticles(scene.create("plain"), {0, 0, 0});
+    EXPECT_TRUE(engine.log().contains("no particle system"));
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -1,0 +1,224 @@
+// Pointer routing over colliders, ray casts and screen-to-world conversion.
+#include "tests/engine/engine_support.h"
+
+namespace enginetest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class Pointer : public EngineTest {
+protected:
+    // A 2x2 collider centred at `at`, drawn at `order` (no sprite renderer when order is empty).
+    eng::GameObject button(const std::string& name, eng::Vec2 at, std::optional<int> order = std::nullopt,
+                           eng::GameObject parent = {}) {
+        eng::GameObject g = scene.create(name, parent);
+        g.setLocalPosition({at.x, at.y, 0});
+        g.addCollider()->size = {2, 2};
+        if (order) g.addSprite()->sortingOrder = *order;
+        probe(g, name);
+        return g;
+    }
+    void moveTo(eng::Vec2 world) { engine.input().setPointer(screenOf(engine, world)); }
+    // Pointer events only; the probes' every-frame entries are left out.
+    Journal pointerEvents() {
+        Journal out;
+        for (auto& line : take())
+            if (line.find(":update") == std::string::npos && line.find(":start") == std::string::npos &&
+                line.find(":create") == std::string::npos && line.find(":enable") == std::string::npos)
+                out.push_back(line);
+        return out;
+    }
+    void click(eng::Vec2 world) {
+        moveTo(world);
+        engine.input().pressPointer();
+        engine.step(0.02f);
+        engine.input().releasePointer();
+        engine.step(0.02f);
+    }
+};
+
+TEST_F(Pointer, ScreenToWorldMapsReferencePixelsOntoTheCameraView) {
+    struct Case {
+        eng::Vec2 screen;
+        eng::Vec2 world;
+    };
+    engine.camera().center = {1, 2};
+    engine.camera().height = 10;
+    const float halfW = 5 * 16.0f / 9;
+    const Case cases[] = {
+        {{0, 0}, {1 - halfW, -3}},
+        {{640, 360}, {1, 2}},
+        {{1280, 720}, {1 + halfW, 7}},
+        {{1280, 0}, {1 + halfW, -3}},
+        {{320, 540}, {1 - halfW / 2, 4.5f}},
+    };
+    for (const Case& c : cases) {
+        const eng::Vec3 w = engine.screenToWorld(c.screen);
+        EXPECT_NEAR(w.x, c.world.x, 1e-4) << c.screen.x << "," << c.screen.y;
+        EXPECT_NEAR(w.y, c.world.y, 1e-4) << c.screen.x << "," << c.screen.y;
+    }
+}
+
+TEST_F(Pointer, PressGoesToTheTopmostCollider) {
+    struct Case {
+        const char* what;
+        std::optional<int> firstOrder, secondOrder;  // `first` comes earlier in the hierarchy
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"higher order wins though earlier", 5, 0, "first"},
+        {"equal order: later in hierarchy", 2, 2, "second"},
+        {"higher order later", 1, 3, "second"},
+        {"no sprite counts as order 0", -1, std::nullopt, "second"},
+        {"no sprite loses to order 1", 1, std::nullopt, "first"},
+    };
+    for (const Case& c : cases) {
+        RecordingBackend b;
+        eng::Engine e(b);
+        Journal j;
+        auto make = [&](const char* name, eng::Vec2 at, std::optional<int> order) {
+            eng::GameObject g = e.scene().create(name);
+            g.setLocalPosition({at.x, at.y, 0});
+            g.addCollider()->size = {2, 2};
+            if (order) g.addSprite()->sortingOrder = *order;
+            addProbe(g, name, j);
+        };
+        make("first", {0, 0}, c.firstOrder);
+        make("second", {0.5f, 0}, c.secondOrder);
+        e.scene().start();
+        EXPECT_EQ(e.raycast({0.2f, 0}).name(), c.expected) << c.what;
+        e.input().setPointer(screenOf(e, {0.2f, 0}));
+        e.input().pressPointer();
+        e.step(0.02f);
+        EXPECT_EQ(e.pointerTarget().name(), c.expected) << c.what;
+        EXPECT_NE(std::find(j.begin(), j.end(), std::string(c.expected) + ":down"), j.end()) << c.what;
+    }
+}
+
+TEST_F(Pointer, ChildDrawnLaterWinsOverItsParentAtEqualOrder) {
+    eng::GameObject parent = button("parent", {0, 0}, 0);
+    button("child", {0, 0}, 0, parent);
+    scene.start();
+    EXPECT_EQ(engine.raycast({0, 0}).name(), "child");
+}
+
+TEST_F(Pointer, DragAndReleaseGoToThePressedObjectAfterThePointerLeftIt) {
+    button("a", {0, 0});
+    button("b", {5, 0});
+    scene.start();
+    moveTo({0, 0});
+    engine.step(0.02f);
+    take();
+
+    engine.input().pressPointer();
+    engine.step(0.02f);
+    EXPECT_THAT(pointerEvents(), ElementsAre("a:down"));
+
+    moveTo({5, 0});  // over b now
+    engine.step(0.02f);
+    EXPECT_THAT(pointerEvents(), ElementsAre("a:exit", "b:enter", "a:drag"));
+    EXPECT_NEAR(engine.scene().find("a").get<Probe>()->lastDelta.x, 5, 1e-4);
+
+    moveTo({5, 3});
+    engine.step(0.02f);
+    engine.step(0.02f);  // no movement: no drag
+    EXPECT_THAT(pointerEvents(), ElementsAre("b:exit", "a:drag"));
+
+    engine.input().releasePointer();
+    engine.step(0.02f);
+    EXPECT_THAT(pointerEvents(), ElementsAre("a:up"));
+    EXPECT_FALSE(engine.pointerTarget().valid());
+}
+
+TEST_F(Pointer, PressAndReleaseInOneFrame) {
+    button("a", {0, 0});
+    scene.start();
+    moveTo({0, 0});
+    engine.input().pressPointer();
+    engine.input().releasePointer();
+    engine.step(0.02f);
+    EXPECT_THAT(pointerEvents(), ElementsAre("a:enter", "a:down", "a:up"));
+}
+
+TEST_F(Pointer, EnterAndExitFollowThePointer) {
+    button("a", {0, 0});
+    button("b", {5, 0});
+    scene.start();
+    const eng::Vec2 path[] = {{-5, 0}, {0, 0}, {0.5f, 0.5f}, {5, 0}, {8, 4}};
+    for (eng::Vec2 p : path) {
+        moveTo(p);
+        engine.step(0.02f);
+    }
+    EXPECT_THAT(pointerEvents(), ElementsAre("a:enter", "a:exit", "b:enter", "b:exit"));
+}
+
+TEST_F(Pointer, InactiveOrDisabledCollidersAreSkipped) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::GameObject)> spoil;
+    };
+    const Case cases[] = {
+        {"collider disabled", [](eng::GameObject g) { g.collider()->enabled = false; }},
+        {"object hidden", [](eng::GameObject g) { g.setActive(false); }},
+        {"parent hidden", [](eng::GameObject g) { g.parent().setActive(false); }},
+        {"awaiting destruction", [](eng::GameObject g) { g.scene()->destroy(g); }},
+    };
+    for (const Case& c : cases) {
+        RecordingBackend b;
+        eng::Engine e(b);
+        Journal j;
+        eng::GameObject below = e.scene().create("below");
+        below.addCollider()->size = {2, 2};
+        addProbe(below, "below", j);
+        eng::GameObject holder = e.scene().create("holder");
+        eng::GameObject top = e.scene().create("top", holder);
+        top.addCollider()->size = {2, 2};
+        top.addSprite()->sortingOrder = 10;
+        addProbe(top, "top", j);
+        e.scene().start();
+        ASSERT_EQ(e.raycast({0, 0}), top);
+        c.spoil(top);
+        EXPECT_EQ(e.raycast({0, 0}), below) << c.what;
+        e.input().setPointer(screenOf(e, {0, 0}));
+        e.input().pressPointer();
+        e.step(0.02f);
+        EXPECT_NE(std::find(j.begin(), j.end(), "below:down"), j.end()) << c.what;
+        EXPECT_EQ(std::find(j.begin(), j.end(), "top:down"), j.end()) << c.what;
+    }
+}
+
+TEST_F(Pointer, PressGoesToEveryEnabledComponentOfTheObject) {
+    eng::GameObject a = button("a", {0, 0});
+    probe(a, "a2")->setEnabled(false);
+    probe(a, "a3");
+    scene.start();
+    click({0, 0});
+    EXPECT_THAT(pointerEvents(), ElementsAre("a:enter", "a3:enter", "a:down", "a3:down", "a:up", "a3:up"));
+}
+
+TEST_F(Pointer, RotatedColliderUsesItsBoundingBox) {
+    eng::GameObject bar = scene.create("bar");
+    bar.addCollider()->size = {4, 0.5f};
+    bar.setLocalRotation(90);
+    scene.start();
+    EXPECT_EQ(engine.raycast({0, 1.8f}), bar);
+    EXPECT_FALSE(engine.raycast({1.8f, 0}).valid());
+}
+
+TEST_F(Pointer, PressedObjectDestroyedBeforeReleaseIsForgotten) {
+    eng::GameObject a = button("a", {0, 0});
+    scene.start();
+    moveTo({0, 0});
+    engine.input().pressPointer();
+    engine.step(0.02f);
+    scene.destroyImmediate(a);
+    EXPECT_FALSE(engine.pointerTarget().valid());
+    engine.input().releasePointer();
+    moveTo({1, 1});
+    engine.step(0.02f);
+    EXPECT_THAT(pointerEvents(), ElementsAre("a:enter", "a:down", "a:disable", "a:destroy"));
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -1,0 +1,132 @@
+// Trigger contacts between box colliders.
+#include "tests/engine/engine_support.h"
+
+namespace enginetest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+class Triggers : public EngineTest {
+protected:
+    eng::GameObject box(const std::string& name, eng::Vec2 at, bool trigger) {
+        eng::GameObject g = scene.create(name);
+        g.setLocalPosition({at.x, at.y, 0});
+        auto* c = g.addCollider();
+        c->size = {1, 1};
+        c->isTrigger = trigger;
+        probe(g, name);
+        return g;
+    }
+    Journal contacts() {
+        Journal out;
+        for (auto& line : take())
+            if (line.find(":begin") != std::string::npos || line.find(":end") != std::string::npos)
+                out.push_back(line);
+        return out;
+    }
+};
+
+TEST_F(Triggers, BeginAndEndOncePerChange) {
+    eng::GameObject drag = box("drag", {-5, 0}, true);
+    box("target", {0, 0}, false);
+    scene.start();
+    engine.step(0.02f);
+    EXPECT_THAT(contacts(), IsEmpty());
+
+    drag.setLocalPosition({0.5f, 0.2f, 0});
+    engine.step(0.02f);
+    EXPECT_THAT(contacts(), UnorderedElementsAre("drag:begin target", "target:begin drag"));
+    drag.setLocalPosition({0.3f, -0.2f, 0});
+    engine.step(0.02f);
+    engine.step(0.02f);
+    EXPECT_THAT(contacts(), IsEmpty()) << "still touching: nothing new";
+
+    drag.setLocalPosition({3, 0, 0});
+    engine.step(0.02f);
+    EXPECT_THAT(contacts(), UnorderedElementsAre("drag:end target", "target:end drag"));
+    engine.step(0.02f);
+    EXPECT_THAT(contacts(), IsEmpty());
+}
+
+TEST_F(Triggers, WhichPairsTouch) {
+    struct Case {
+        const char* what;
+        bool triggerA, triggerB;
+        eng::Vec2 bAt;
+        bool bEnabled;
+        bool touch;
+    };
+    const Case cases[] = {
+        {"trigger and solid overlapping", true, false, {0.5f, 0.5f}, true, true},
+        {"two triggers", true, true, {0.5f, 0}, true, true},
+        {"two solids", false, false, {0.5f, 0}, true, false},
+        {"edges only touch", true, false, {1, 0}, true, false},
+        {"apart on y", true, false, {0, 1.5f}, true, false},
+        {"disabled collider", true, false, {0.5f, 0}, false, false},
+    };
+    for (const Case& c : cases) {
+        RecordingBackend b;
+        eng::Engine e(b);
+        Journal j;
+        eng::GameObject a = e.scene().create("a");
+        a.addCollider()->isTrigger = c.triggerA;
+        addProbe(a, "a", j);
+        eng::GameObject o = e.scene().create("b");
+        o.setLocalPosition({c.bAt.x, c.bAt.y, 0});
+        auto* col = o.addCollider();
+        col->isTrigger = c.triggerB;
+        col->enabled = c.bEnabled;
+        e.scene().start();
+        e.step(0.02f);
+        const bool began = std::find(j.begin(), j.end(), "a:begin b") != j.end();
+        EXPECT_EQ(began, c.touch) << c.what;
+    }
+}
+
+TEST_F(Triggers, HidingOrDestroyingEndsTheContact) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Scene&, eng::GameObject)> leave;
+    };
+    const Case cases[] = {
+        {"hidden", [](eng::Scene&, eng::GameObject g) { g.setActive(false); }},
+        {"destroyed at end of frame", [](eng::Scene& s, eng::GameObject g) { s.destroy(g); }},
+        {"destroyed at once", [](eng::Scene& s, eng::GameObject g) { s.destroyImmediate(g); }},
+    };
+    for (const Case& c : cases) {
+        RecordingBackend b;
+        eng::Engine e(b);
+        Journal j;
+        eng::GameObject stay = e.scene().create("stay");
+        stay.addCollider()->isTrigger = true;
+        addProbe(stay, "stay", j);
+        eng::GameObject go = e.scene().create("go");
+        go.addCollider();
+        e.scene().start();
+        e.step(0.02f);
+        ASSERT_NE(std::find(j.begin(), j.end(), "stay:begin go"), j.end()) << c.what;
+        j.clear();
+        c.leave(e.scene(), go);
+        e.step(0.02f);
+        e.step(0.02f);
+        const auto ends = std::count_if(j.begin(), j.end(), [](const std::string& l) { return l.rfind("stay:end", 0) == 0; });
+        EXPECT_EQ(ends, 1) << c.what;
+    }
+}
+
+TEST_F(Triggers, ContactFollowsTheRotatedBox) {
+    eng::GameObject bar = box("bar", {0, 0}, true);
+    bar.collider()->size = {4, 0.2f};
+    box("above", {0, 1.5f}, false);
+    scene.start();
+    engine.step(0.02f);
+    EXPECT_THAT(contacts(), IsEmpty());
+    bar.setLocalRotation(90);
+    engine.step(0.02f);
+    EXPECT_THAT(contacts(), UnorderedElementsAre("bar:begin above", "above:begin bar"));
+}
+
+}  // namespace
+}  // namespace enginetest
