@@ -49,7 +49,7 @@ LoadResult loadScene(Engine& engine, const std::string& sceneDir) {
     std::error_code ec;
     std::ifstream in;
     if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
-    if (!in) {
+    if (!in.is_open()) {
         LoadResult result;
         result.problems.push_back({file, 0, 0, "", "", "cannot read the scene file"});
         return result;

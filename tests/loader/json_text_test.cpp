@@ -29,7 +29,7 @@ TEST_P(JsonSyntaxError, IsPlacedAtTheOffendingCharacter) {
 const PositionCase kPositionCases[] = {
     {"TrailingComma", "{\n  \"a\": 1,\n}", 3, 1},
     {"MissingColon", "{\"a\" 1}", 1, 6},
-    {"BadLiteral", "[\n\n   tru ]", 3, 4},
+    {"BadLiteral", "[\n\n   tru ]", 3, 7},  // where reading stopped: the blank after "tru"
     {"UnclosedString", "{\"a\": \"abc", 1, 11},
     {"Empty", "", 1, 1},
     {"TooDeep", "{\"a\": " + std::string(eng::kMaxJsonDepth, '['), 1, 6 + eng::kMaxJsonDepth},

@@ -1,0 +1,113 @@
+#include "app/app_options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/runner/scenario_script.h"
+
+namespace app {
+
+namespace {
+
+bool wholeNumber(const std::string& s, uint64_t& out) {
+    if (s.empty() || s.size() > 19 || !std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return false;
+    out = std::stoull(s);
+    return true;
+}
+
+}  // namespace
+
+ParsedArgs parseArgs(const std::vector<std::string>& args) {
+    ParsedArgs result;
+    AppOptions o;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i], value;
+        bool inlineValue = false;
+        if (flag.starts_with("--")) {
+            if (const auto eq = flag.find('='); eq != std::string::npos) {
+                value = flag.substr(eq + 1);
+                flag.resize(eq);
+                inlineValue = true;
+            }
+        }
+        auto takeValue = [&]() -> bool {
+            if (inlineValue) return true;
+            if (i + 1 >= args.size()) return false;
+            value = args[++i];
+            return true;
+        };
+        auto noValue = [&]() { return !inlineValue; };
+
+        if (flag == "--help" || flag == "-h") {
+            if (!noValue()) return fail(flag + " takes no value");
+            o.help = true;
+        } else if (flag == "--headless") {
+            if (!noValue()) return fail(flag + " takes no value");
+            o.headless = true;
+        } else if (flag == "--tree") {
+            if (!noValue()) return fail(flag + " takes no value");
+            o.tree = true;
+        } else if (flag == "--fullscreen") {
+            if (!noValue()) return fail(flag + " takes no value");
+            o.fullscreen = true;
+        } else if (flag == "--script" || flag == "--scene" || flag == "--data-dir" || flag == "--out") {
+            if (!takeValue() || value.empty()) return fail(flag + " needs a path");
+            if (flag == "--script") o.script = value;
+            else if (flag == "--scene") o.scene = value;
+            else if (flag == "--data-dir") o.dataDir = value;
+            else o.outDir = value;
+        } else if (flag == "--platform") {
+            if (!takeValue()) return fail("--platform needs desktop, web or android");
+            const auto kind = eng::parsePlatformKind(value);
+            if (!kind) return fail("unknown platform '" + value + "' (expected desktop, web or android)");
+            o.platform = kind;
+        } else if (flag == "--seed") {
+            uint64_t seed = 0;
+            if (!takeValue() || !wholeNumber(value, seed)) return fail("--seed needs a whole number");
+            o.seed = seed;
+        } else if (flag == "--quit-after") {
+            char* end = nullptr;
+            if (!takeValue() || value.empty()) return fail("--quit-after needs seconds");
+            const double s = std::strtod(value.c_str(), &end);
+            if (*end != '\0' || !std::isfinite(s) || s <= 0) return fail("--quit-after needs seconds above 0");
+            o.quitAfterSeconds = s;
+        } else {
+            return fail("unknown argument '" + args[i] + "'");
+        }
+    }
+    if (o.help) {
+        result.options = o;
+        return result;
+    }
+    if (o.headless && o.script.empty()) return fail("--headless needs --script FILE");
+    if (!o.headless && !o.script.empty()) return fail("--script runs only with --headless");
+    if (!o.headless && o.outDir) return fail("--out applies only with --headless");
+    if (o.headless && o.tree) return fail("--tree and --headless do not go together");
+    result.options = o;
+    return result;
+}
+
+std::string usageText(const std::string& program) {
+    return "usage: " + program + " [options]\n"
+           "  (no options)            play the bundled game in a window\n"
+           "  --scene DIR             play or check the scene folder DIR instead\n"
+           "  --platform KIND         desktop, web or android (the web and phone flavours)\n"
+           "  --data-dir DIR          keep the save file in DIR\n"
+           "  --seed N                seed the random numbers\n"
+           "  --fullscreen            start in full screen\n"
+           "  --quit-after SECONDS    quit by itself (window tests)\n"
+           "  --tree                  print the scene's objects and exit\n"
+           "  --headless --script FILE [--out DIR]\n"
+           "                          play a scenario script without a window; screenshots go to DIR\n"
+           "  --help                  this text\n"
+           "Exit status: 0 success, 1 a scene, script or expectation failed, 2 a bad command line.\n";
+}
+
+}  // namespace app

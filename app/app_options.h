@@ -1,0 +1,39 @@
+// The escape-room command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace app {
+
+struct AppOptions {
+    bool help = false;
+    bool headless = false;  // play --script on the headless backend
+    bool tree = false;      // print the scene's hierarchy and exit
+    bool fullscreen = false;
+    std::string script;
+    std::optional<std::string> scene, dataDir, outDir;
+    std::optional<eng::PlatformKind> platform;
+    std::optional<uint64_t> seed;
+    double quitAfterSeconds = -1;
+};
+
+// Exit statuses: 0 success, 1 a scene, script or expectation failed, 2 a bad command line.
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+struct ParsedArgs {
+    std::optional<AppOptions> options;  // none: `error` says why
+    std::string error;
+};
+
+// `args` without the program name. Flags take their value as the next argument or after '='.
+ParsedArgs parseArgs(const std::vector<std::string>& args);
+
+std::string usageText(const std::string& program);
+
+}  // namespace app

@@ -1,0 +1,241 @@
+#include "platform/runner/scenario_player.h"
+
+#include <filesystem>
+
+namespace eng {
+
+namespace {
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// The last few entries of a record, for a failure message.
+std::string recent(const std::vector<std::string>& lines, size_t from = 0) {
+    if (lines.size() <= from) return "none";
+    std::string s;
+    const size_t start = lines.size() - from > 5 ? lines.size() - 5 : from;
+    if (start > from) s = "..., ";
+    for (size_t i = start; i < lines.size(); ++i) s += (i > start ? ", " : "") + quoted(lines[i]);
+    return s;
+}
+
+bool anyContains(const std::vector<std::string>& lines, const std::string& text) {
+    for (const auto& l : lines)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+const Component* findComponent(GameObject o, const std::string& typeName) {
+    if (const auto* list = o.components())
+        for (const auto& c : *list)
+            if (c->type().name == typeName) return c.get();
+    return nullptr;
+}
+
+}  // namespace
+
+std::string checkScriptAgainstTypes(const ScenarioScript& script, const ComponentRegistry& registry) {
+    for (const auto& c : script.commands) {
+        if (c.op != ScriptOp::ExpectField) continue;
+        const std::string at = script.file + ":" + std::to_string(c.line) + ": ";
+        const ComponentType* type = registry.find(c.component);
+        if (!type) return at + "unknown component type '" + c.component + "'";
+        if (!type->field(c.field)) return at + "component " + c.component + " has no field '" + c.field + "'";
+    }
+    return "";
+}
+
+int ScenarioPlayer::run() {
+    for (const auto& c : script_.commands)
+        if (!execute(c)) break;
+    return failures_;
+}
+
+void ScenarioPlayer::step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        engine_.step(kFrameSeconds);
+        backend_.advanceTime(kFrameSeconds);
+    }
+}
+
+bool ScenarioPlayer::actionFailed(const ScriptCommand& c, const std::string& why) {
+    err_ << script_.file << ":" << c.line << ": " << c.source << ": " << why << " (the run stops here)\n";
+    ++failures_;
+    return false;
+}
+
+void ScenarioPlayer::check(const ScriptCommand& c, bool ok, const std::string& expected, const std::string& got) {
+    ++expectations_;
+    if (ok) return;
+    ++failures_;
+    err_ << script_.file << ":" << c.line << ": expected " << expected << ", got " << got << "\n";
+}
+
+Vec2 ScenarioPlayer::worldToScreen(Vec2 world) const {
+    const Camera& cam = engine_.camera();
+    const Rect view = cam.viewRect();
+    const Vec2 size = view.size();
+    return {size.x > 0 ? (world.x - view.min.x) / size.x * cam.referenceResolution.x : 0,
+            size.y > 0 ? (world.y - view.min.y) / size.y * cam.referenceResolution.y : 0};
+}
+
+std::optional<Vec2> ScenarioPlayer::pressPoint(const std::string& path, std::string& why) {
+    const GameObject o = engine_.scene().find(path);
+    if (!o.valid()) {
+        why = "no object '" + path + "'";
+        return std::nullopt;
+    }
+    if (!o.collider()) {
+        why = "'" + path + "' has no collider";
+        return std::nullopt;
+    }
+    return worldToScreen(o.colliderBounds().center());
+}
+
+bool ScenarioPlayer::execute(const ScriptCommand& c) {
+    Input& input = engine_.input();
+    std::string why;
+    switch (c.op) {
+        case ScriptOp::Press:
+        case ScriptOp::Release:
+        case ScriptOp::Click: {
+            const auto at = pressPoint(c.path, why);
+            if (!at) return actionFailed(c, why);
+            input.setPointer(*at);
+            if (c.op == ScriptOp::Release) {
+                input.releasePointer();
+                step();
+                return true;
+            }
+            input.pressPointer();
+            step();
+            if (c.op == ScriptOp::Click) {
+                input.releasePointer();
+                step(2);  // the release frame, then one more for what it sets off
+            }
+            return true;
+        }
+        case ScriptOp::Drag: {
+            const auto from = pressPoint(c.path, why);
+            if (!from) return actionFailed(c, why);
+            const auto to = pressPoint(c.path2, why);
+            if (!to) return actionFailed(c, why);
+            input.setPointer(*from);
+            input.pressPointer();
+            step();
+            for (int i = 1; i <= kDragSteps; ++i) {
+                const float t = static_cast<float>(i) / kDragSteps;
+                input.setPointer(*from + (*to - *from) * t);
+                step();
+            }
+            input.releasePointer();
+            step();
+            return true;
+        }
+        case ScriptOp::Pointer:
+            input.setPointer(c.point);
+            step();
+            return true;
+        case ScriptOp::Down:
+            input.pressPointer();
+            step();
+            return true;
+        case ScriptOp::Up:
+            input.releasePointer();
+            step();
+            return true;
+        case ScriptOp::Key:
+            input.pressKey(c.key);
+            step();
+            return true;
+        case ScriptOp::Wait:
+        case ScriptOp::Frames:
+            step(c.frames);
+            return true;
+        case ScriptOp::Screenshot: {
+            std::error_code ec;
+            const auto file = std::filesystem::path(outDir_) / (c.text + ".png");
+            std::filesystem::create_directories(file.parent_path(), ec);
+            std::string error;
+            if (!backend_.saveScreenshot(file.generic_string(), &error))
+                return actionFailed(c, "screenshot not written to " + file.generic_string() + ": " + error);
+            return true;
+        }
+        case ScriptOp::ExpectActive:
+        case ScriptOp::ExpectInactive: {
+            const bool wantActive = c.op == ScriptOp::ExpectActive;
+            const GameObject o = engine_.scene().find(c.path);
+            const std::string got = !o.valid() ? "no such object" : o.activeInHierarchy() ? "active" : "inactive";
+            check(c, o.valid() && o.activeInHierarchy() == wantActive,
+                  c.path + (wantActive ? " active" : " inactive"), got);
+            return true;
+        }
+        case ScriptOp::ExpectField:
+            expectField(c);
+            return true;
+        case ScriptOp::ExpectGlobal: {
+            const auto v = hooks_.readGlobal ? hooks_.readGlobal(c.text) : std::nullopt;
+            check(c, v && *v == c.value, "global " + c.text + " == " + c.value, v ? *v : "no such global");
+            return true;
+        }
+        case ScriptOp::ExpectText: {
+            const GameObject o = engine_.scene().find(c.path);
+            const Text* text = o.text();
+            const std::string got = !o.valid() ? "no such object" : !text ? "no text on " + c.path : quoted(text->text);
+            check(c, text && text->text == c.value, "text of " + c.path + " == " + quoted(c.value), got);
+            return true;
+        }
+        case ScriptOp::ExpectLog:
+        case ScriptOp::ExpectNoLog: {
+            const bool want = c.op == ScriptOp::ExpectLog;
+            const auto& lines = engine_.log().lines();
+            const bool found = anyContains(lines, c.text);
+            check(c, found == want, (want ? "a log line containing " : "no log line containing ") + quoted(c.text),
+                  want ? "log " + recent(lines) : "it logged");
+            return true;
+        }
+        case ScriptOp::ExpectSound:
+        case ScriptOp::ExpectNoSound:
+            expectSound(c, c.op == ScriptOp::ExpectSound);
+            return true;
+        case ScriptOp::ExpectUrl: {
+            const auto& urls = backend_.openedUrls();
+            check(c, anyContains(urls, c.text), "an opened address containing " + quoted(c.text),
+                  "opened " + recent(urls));
+            return true;
+        }
+        case ScriptOp::ExpectPage: {
+            const auto& calls = backend_.pageCalls();
+            check(c, anyContains(calls, c.text), "a page call containing " + quoted(c.text), "calls " + recent(calls));
+            return true;
+        }
+    }
+    return true;
+}
+
+void ScenarioPlayer::expectField(const ScriptCommand& c) {
+    const std::string expected = "field " + c.path + " " + c.component + " " + c.field + " == " + c.value;
+    const GameObject o = engine_.scene().find(c.path);
+    const Component* comp = o.valid() ? findComponent(o, c.component) : nullptr;
+    const FieldDesc* field = comp ? comp->type().field(c.field) : nullptr;
+    if (!field) {
+        check(c, false, expected, !o.valid() ? "no such object" : "no " + c.component + " on " + c.path);
+        return;
+    }
+    const std::string shown = field->show(*comp);
+    check(c, shown == c.value, expected, shown);
+}
+
+// Sounds played since the last sound this command matched; a match moves past it, so a
+// series of `expect sound` lines checks the order of the sounds too.
+void ScenarioPlayer::expectSound(const ScriptCommand& c, bool played) {
+    const auto& log = engine_.soundLog();
+    size_t found = log.size();
+    for (size_t i = soundCursor_; i < log.size() && found == log.size(); ++i)
+        if (log[i] == c.text) found = i;
+    const bool hit = found < log.size();
+    if (played && hit) soundCursor_ = found + 1;
+    check(c, hit == played, (played ? "sound " : "no sound ") + c.text + " since the last matched sound",
+          played ? "played " + recent(log, soundCursor_) : c.text + " played");
+}
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+// The headless runner: plays a scenario script against a scene on a HeadlessBackend in
+// simulated time, 60 frames per second with dt exactly 1/60 s, and checks its expectations.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "platform/engine.h"
+
+namespace eng {
+
+// What the game supplies to a run.
+struct RunnerHooks {
+    std::function<void(ComponentRegistry&)> registerComponents;
+    // The shown value of a game global ("current_bg", "code_arr[3]"); none when unknown.
+    std::function<std::optional<std::string>(std::string_view)> readGlobal;
+    // Brings the game's class-wide state back to its program-start values.
+    std::function<void()> resetGame;
+};
+
+struct RunnerOptions {
+    std::string scriptPath;
+    // Command-line settings; each wins over the script's header directive of the same name.
+    std::optional<std::string> sceneDir, dataDir;
+    std::optional<PlatformKind> platform;
+    std::optional<uint64_t> seed;
+    std::string outDir = ".";        // where screenshots go
+    std::string defaultSceneDir;     // used when neither the options nor the script name a scene
+};
+
+// Runs the script. Failed expectations go to `err` as "FILE:LINE: expected ..., got ...";
+// a summary goes to `out`. Returns 0 when every expectation held, else 1.
+int runScenario(const RunnerOptions& options, const RunnerHooks& hooks, std::ostream& out, std::ostream& err);
+
+}  // namespace eng

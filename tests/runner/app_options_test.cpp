@@ -1,0 +1,91 @@
+// The escape-room command line and where the bundled content is found.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/app_options.h"
+#include "app/content_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AppOptions, ReadsEveryFlagInBothForms) {
+    const auto p = app::parseArgs({"--headless", "--script", "a.scenario", "--scene=content", "--data-dir", "d",
+                                   "--platform=android", "--out", "o", "--seed", "7"});
+    ASSERT_TRUE(p.options) << p.error;
+    const auto& o = *p.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.script, "a.scenario");
+    EXPECT_EQ(o.scene, "content");
+    EXPECT_EQ(o.dataDir, "d");
+    EXPECT_EQ(o.platform, eng::PlatformKind::Android);
+    EXPECT_EQ(o.outDir, "o");
+    EXPECT_EQ(o.seed, 7u);
+
+    const auto w = app::parseArgs({"--platform", "web", "--fullscreen", "--quit-after", "2.5"});
+    ASSERT_TRUE(w.options) << w.error;
+    EXPECT_EQ(w.options->platform, eng::PlatformKind::Web);
+    EXPECT_TRUE(w.options->fullscreen);
+    EXPECT_EQ(w.options->quitAfterSeconds, 2.5);
+    EXPECT_FALSE(w.options->headless);
+
+    const auto none = app::parseArgs({});
+    ASSERT_TRUE(none.options);
+    EXPECT_FALSE(none.options->scene.has_value());
+    EXPECT_FALSE(none.options->platform.has_value());
+    EXPECT_TRUE(app::parseArgs({"--tree", "--scene", "x"}).options->tree);
+    EXPECT_TRUE(app::parseArgs({"-h"}).options->help);
+}
+
+TEST(AppOptions, MistakesAreRefusedWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown argument '--bogus'"},
+        {{"scene"}, "unknown argument 'scene'"},
+        {{"--scene"}, "--scene needs a path"},
+        {{"--scene="}, "--scene needs a path"},
+        {{"--platform", "phone"}, "unknown platform 'phone' (expected desktop, web or android)"},
+        {{"--platform"}, "--platform needs desktop, web or android"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--seed", "12345678901234567890123"}, "--seed needs a whole number"},
+        {{"--quit-after", "0"}, "--quit-after needs seconds above 0"},
+        {{"--quit-after", "soon"}, "--quit-after needs seconds above 0"},
+        {{"--headless"}, "--headless needs --script FILE"},
+        {{"--script", "a"}, "--script runs only with --headless"},
+        {{"--out", "o"}, "--out applies only with --headless"},
+        {{"--headless", "--script", "a", "--tree"}, "--tree and --headless do not go together"},
+        {{"--headless=yes", "--script", "a"}, "--headless takes no value"},
+    };
+    for (const auto& c : cases) {
+        const auto p = app::parseArgs(c.args);
+        EXPECT_FALSE(p.options.has_value()) << c.error;
+        EXPECT_EQ(p.error, c.error);
+    }
+    EXPECT_NE(app::usageText("escape-room").find("Exit status: 0 success, 1"), std::string::npos);
+}
+
+TEST(ContentDir, InstalledCopyWinsWhenItExists) {
+    const fs::path root = fs::path(testing::TempDir()) / "content-dir-test";
+    fs::remove_all(root);
+    fs::create_directories(root / "bin");
+    const std::string exeDir = (root / "bin").string();
+    EXPECT_EQ(app::findContentDir(exeDir, "share/escape-room/content", "/src/content"), "/src/content");
+    fs::create_directories(root / "share" / "escape-room" / "content");
+    EXPECT_EQ(app::findContentDir(exeDir, "share/escape-room/content", "/src/content"),
+              (root / "share" / "escape-room" / "content").generic_string());
+    EXPECT_EQ(app::findContentDir("", "share/escape-room/content", "/src/content"), "/src/content");
+    fs::remove_all(root);
+}
+
+TEST(ContentDir, ExecutableDirIsAnAbsoluteFolder) {
+    const std::string dir = app::executableDir(nullptr);
+    ASSERT_FALSE(dir.empty());
+    EXPECT_TRUE(fs::path(dir).is_absolute());
+    EXPECT_TRUE(fs::is_directory(dir));
+}
+
+}  // namespace

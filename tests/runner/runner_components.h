@@ -1,0 +1,54 @@
+// Component types that the runner's test scenes use to make pointer routing, delayed calls
+// and platform requests visible to scenario scripts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/field_table.h"
+
+namespace runner_test {
+
+// Logs its pointer events ("down Front", "up Far over Back"); on release it counts a click,
+// may set a text, play a sound, open an address, call a page function, and toggles `target`
+// `delay` seconds later through a delayed call.
+class Recorder : public eng::Component {
+    ENG_COMPONENT(Recorder)
+public:
+    int clicks = 0;
+    eng::GameObject target;
+    float delay = 0;
+    eng::GameObject text_target;
+    std::string text_value;
+    eng::Sound sound;
+    std::string url, page;
+
+    void onPointerDown(const eng::PointerEvent& e) override;
+    void onPointerUp(const eng::PointerEvent& e) override;
+    void onPointerEnter(const eng::PointerEvent& e) override;
+    void onPointerExit(const eng::PointerEvent& e) override;
+    void toggle_target();
+
+private:
+    std::string name() const;
+};
+
+// Counts its every-frame steps and shows the platform the engine runs on.
+class FrameCounter : public eng::Component {
+    ENG_COMPONENT(FrameCounter)
+public:
+    int updates = 0;
+    std::string platform;
+    void onCreate() override;
+    void onUpdate() override { ++updates; }
+};
+
+void registerTestComponents(eng::ComponentRegistry& registry);
+// Globals: "downs" (pointer presses seen) and "down_order[i]" (who got press i).
+std::optional<std::string> readTestGlobal(std::string_view name);
+void resetTestGlobals();
+
+}  // namespace runner_test

@@ -1,0 +1,208 @@
+// The headless runner end to end, in process: exit status and messages for passing and
+// failing scripts, refusal before the first frame, and where settings come from.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/runner/scenario_runner.h"
+#include "tests/runner/runner_components.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kScenes = std::string(ESCAPE_SOURCE_DIR) + "/tests/scenes/";
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+class RunnerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(testing::TempDir()) / ("runner-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string write(const std::string& name, const std::string& text) {
+        const fs::path p = dir_ / name;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    RunResult run(const std::string& script, eng::RunnerOptions options = {}) {
+        options.scriptPath = script;
+        if (options.outDir == ".") options.outDir = (dir_ / "out").string();
+        eng::RunnerHooks hooks;
+        hooks.registerComponents = runner_test::registerTestComponents;
+        hooks.readGlobal = runner_test::readTestGlobal;
+        hooks.resetGame = runner_test::resetTestGlobals;
+        std::ostringstream out, err;
+        RunResult r;
+        r.status = eng::runScenario(options, hooks, out, err);
+        r.out = out.str();
+        r.err = err.str();
+        return r;
+    }
+    fs::path dir_;
+};
+
+TEST_F(RunnerTest, PassingScriptExitsZeroWithASummary) {
+    const auto script = write("pass.scenario", "scene " + kScenes + "pointer\nclick Front\nexpect log down Front\n"
+                                               "expect field Front Recorder clicks == 1\n");
+    const RunResult r = run(script);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, script + ": passed (2 expectations, 3 frames)\n");
+}
+
+TEST_F(RunnerTest, EachFailedExpectationNamesItsLineAndTheRunGoesOn) {
+    const auto script = write("fail.scenario", "scene " + kScenes + "pointer\n"
+                                               "expect active Panel\n"
+                                               "expect field Front Recorder clicks == 0\n"
+                                               "expect text Label == Gone\n"
+                                               "expect inactive Nowhere\n");
+    const RunResult r = run(script);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, script + ":2: expected Panel active, got inactive\n" +
+                     script + ":4: expected text of Label == \"Gone\", got \"Ready\"\n" +
+                     script + ":5: expected Nowhere inactive, got no such object\n");
+    EXPECT_EQ(r.out, script + ": FAILED (4 expectations, 0 frames, 3 failed)\n");
+}
+
+TEST_F(RunnerTest, MistakeInTheScriptStopsBeforeAnythingRuns) {
+    const auto script = write("bad.scenario", "scene " + kScenes + "pointer\nclick Front\njump\n");
+    const RunResult r = run(script);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, script + ":3: unknown command 'jump'\n");
+    EXPECT_EQ(r.out, "");  // no frame ran, no summary
+}
+
+TEST_F(RunnerTest, UnknownComponentOrFieldInAnExpectationIsRefusedBeforeRunning) {
+    const auto a = write("a.scenario", "scene " + kScenes + "pointer\nexpect field Front Recordr clicks == 1\n");
+    RunResult r = run(a);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, a + ":2: unknown component type 'Recordr'\n");
+    const auto b = write("b.scenario", "scene " + kScenes + "pointer\nexpect field Front Recorder clics == 1\n");
+    r = run(b);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, b + ":2: component Recorder has no field 'clics'\n");
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(RunnerTest, ActionOnAMissingObjectStopsTheRun) {
+    const auto script = write("m.scenario", "scene " + kScenes + "pointer\nclick Label\nexpect active Panel\n");
+    const RunResult r = run(script);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, script + ":2: click Label: 'Label' has no collider (the run stops here)\n");
+    EXPECT_EQ(r.out, script + ": FAILED (0 expectations, 0 frames, 1 failed)\n");
+}
+
+TEST_F(RunnerTest, SceneProblemsAreReportedAndNothingRuns) {
+    const auto script = write("s.scenario", "scene " + kScenes + "broken\nframes 1\n");
+    const RunResult r = run(script);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(kScenes + "broken/scene.json: Canvas/Button: collider.size: expected [x, y]"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("Canvas/Door: unknown component type 'NoSuchComponent'"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(RunnerTest, MissingScriptOrSceneIsAClearError) {
+    RunResult r = run((dir_ / "none.scenario").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, (dir_ / "none.scenario").string() + ": cannot read the script\n");
+    const auto script = write("noscene.scenario", "frames 1\n");
+    r = run(script);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, script + ": no scene: give --scene DIR or a 'scene DIR' line\n");
+}
+
+TEST_F(RunnerTest, RelativeScenePathsResolveAgainstTheScriptFolder) {
+    fs::create_directories(dir_ / "scenes");
+    fs::copy(kScenes + "pointer", dir_ / "scenes" / "p", fs::copy_options::recursive);
+    const auto script = write("deep/er/rel.scenario", "scene ../../scenes/p\nexpect text Label == Ready\n");
+    const RunResult r = run(script);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(RunnerTest, CommandLineSceneWinsOverTheScriptAndTheDefault) {
+    const auto script = write("w.scenario", "scene " + kScenes + "broken\nexpect text Label == Ready\n");
+    eng::RunnerOptions o;
+    o.sceneDir = kScenes + "pointer";
+    EXPECT_EQ(run(script, o).status, 0);
+    const auto plain = write("d.scenario", "expect text Label == Ready\n");
+    eng::RunnerOptions d;
+    d.defaultSceneDir = kScenes + "pointer";
+    const RunResult r = run(plain, d);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(RunnerTest, PlatformComesFromTheScriptUnlessGiven) {
+    const auto script = write("p.scenario", "scene " + kScenes + "pointer\nplatform android\n"
+                                            "expect field Clock FrameCounter platform == android\n");
+    EXPECT_EQ(run(script).status, 0);
+    eng::RunnerOptions web;
+    web.platform = eng::PlatformKind::Web;
+    const RunResult r = run(script, web);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, script + ":3: expected field Clock FrameCounter platform == android, got web\n");
+}
+
+TEST_F(RunnerTest, DataFromCopiesIntoAFreshDataFolder) {
+    write("seed/save.txt", "saved");
+    const auto data = dir_ / "data";
+    const auto script = write("df.scenario", "scene " + kScenes + "pointer\ndata-dir data\ndata-from seed\nframes 1\n");
+    const RunResult r = run(script);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::ifstream copied(data / "save.txt");
+    std::string text;
+    copied >> text;
+    EXPECT_EQ(text, "saved");
+    EXPECT_TRUE(fs::exists(dir_ / "seed" / "save.txt"));  // the source stays as it was
+
+    const auto missing = write("dm.scenario", "scene " + kScenes + "pointer\ndata-from nowhere\nframes 1\n");
+    const RunResult m = run(missing);
+    EXPECT_EQ(m.status, 1);
+    EXPECT_NE(m.err.find("data-from folder"), std::string::npos) << m.err;
+}
+
+TEST_F(RunnerTest, ScreenshotIsWrittenToTheOutFolder) {
+    const auto script = write("shot.scenario", "scene " + kScenes + "pointer\nframes 1\nscreenshot views/first\n");
+    eng::RunnerOptions o;
+    o.outDir = (dir_ / "shots").string();
+    const RunResult r = run(script, o);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const fs::path png = dir_ / "shots" / "views" / "first.png";
+    ASSERT_TRUE(fs::exists(png));
+    std::ifstream in(png, std::ios::binary);
+    char sig[8] = {};
+    in.read(sig, 8);
+    EXPECT_EQ(std::string(sig, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+TEST_F(RunnerTest, ExpectSoundChecksOrderSinceTheLastMatch) {
+    const auto script = write("snd.scenario", "scene " + kScenes + "pointer\n"
+                                              "click Front\nclick Front\n"
+                                              "expect sound Front\nexpect sound Front\nexpect sound Front\n");
+    const RunResult r = run(script);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(script + ":6: expected sound Front since the last matched sound, got played none"),
+              std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(":5:"), std::string::npos) << r.err;
+}
+
+TEST_F(RunnerTest, GameStateIsResetBeforeEachRun) {
+    const auto script = write("again.scenario", "scene " + kScenes + "pointer\nclick Front\nexpect global downs == 1\n");
+    EXPECT_EQ(run(script).status, 0);
+    // The game's state is reset before each run, so a second run starts from scratch.
+    const RunResult second = run(script);
+    EXPECT_EQ(second.status, 0) << second.err;
+}
+
+}  // namespace
