@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace eng {
 
@@ -62,11 +64,19 @@ bool decodeImageBytes(const void* data, size_t size, DecodedImage& out, std::str
 }
 
 bool rasteriseSvgFile(const std::string& path, int width, DecodedImage& out, std::string* error) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) {
-        setError(error, "cannot open " + path + ": " + SDL_GetError());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        setError(error, "cannot open " + path);
         return false;
     }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // SDL_image keeps a buffer when it cannot parse a file, so what is plainly not a whole
+    // SVG document is turned away here.
+    if (text.find("<svg") == std::string::npos || text.find("</svg>") == std::string::npos) {
+        setError(error, "cannot decode " + path + ": not an SVG document");
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
     SDL_Surface* surface = width > 0 ? IMG_LoadSizedSVG_RW(rw, width, 0) : IMG_LoadSVG_RW(rw);
     SDL_RWclose(rw);
     return fromSurface(surface, out, error, path);

@@ -11,6 +11,8 @@ namespace {
 constexpr uint32_t kLanes = 0x00FF00FF;  // the R and B bytes (or G and A after >> 8)
 constexpr int64_t kOne = 65536;          // 16.16 fixed point
 
+#define ESCAPE_INLINE inline __attribute__((always_inline))
+
 // Canvas pixel -> texel coordinates (s right, t down, in texels), in double so that long
 // spans stay exact enough: s = sx*px + sy*py + s0, t = tx*px + ty*py + t0.
 struct TexelMap {
@@ -43,7 +45,7 @@ void axisSpan(double k, double c, int len, double& lo, double& hi) {
     hi = std::min(hi, p1);
 }
 
-inline uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t f) {  // f 0..256
+ESCAPE_INLINE uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t f) {  // f 0..256
     const uint32_t g = 256 - f;
     const uint32_t rb = (((a & kLanes) * g + (b & kLanes) * f) >> 8) & kLanes;
     const uint32_t ga = (((a >> 8) & kLanes) * g + ((b >> 8) & kLanes) * f) & ~kLanes;
@@ -51,7 +53,7 @@ inline uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t f) {  // f 0..256
 }
 
 // Source-over for premultiplied pixels: s + d * (1 - sa), with exact rounding of / 255.
-inline uint32_t over(uint32_t s, uint32_t d) {
+ESCAPE_INLINE uint32_t over(uint32_t s, uint32_t d) {
     const uint32_t ia = 255 - (s >> 24);
     if (ia == 0) return s;
     uint32_t rb = (d & kLanes) * ia + 0x00800080;
@@ -73,22 +75,27 @@ Tint makeTint(Color c) {
     return {f(c.r), f(c.g), f(c.b), uint32_t(std::lround(a * 256))};
 }
 
-inline uint32_t applyTint(uint32_t p, const Tint& t) {
+ESCAPE_INLINE uint32_t applyTint(uint32_t p, const Tint& t) {
     return packPixel((pixelR(p) * t.r) >> 8, (pixelG(p) * t.g) >> 8, (pixelB(p) * t.b) >> 8,
                      (pixelA(p) * t.a) >> 8);
 }
 
 enum class Blend { Copy, Over, TintOver };
 
+// Texel fetches in 16.16 texel coordinates. The clamped forms serve a span's first and last
+// pixels; in between, the "inside" forms skip the clamps.
 struct Sampler {
     const uint32_t* px;
     int w, h;
-    uint32_t nearest(int64_t s, int64_t t) const {
+    ESCAPE_INLINE uint32_t nearest(int64_t s, int64_t t) const {
         const int x = int(std::clamp<int64_t>(s >> 16, 0, w - 1));
         const int y = int(std::clamp<int64_t>(t >> 16, 0, h - 1));
         return px[size_t(y) * w + x];
     }
-    uint32_t bilinear(int64_t s, int64_t t) const {
+    ESCAPE_INLINE uint32_t nearestInside(int64_t s, int64_t t) const {
+        return px[size_t(t >> 16) * w + size_t(s >> 16)];
+    }
+    ESCAPE_INLINE uint32_t bilinear(int64_t s, int64_t t) const {
         s -= kOne / 2;  // texel centres sit at +0.5
         t -= kOne / 2;
         const int64_t xs = s >> 16, ys = t >> 16;
@@ -99,7 +106,28 @@ struct Sampler {
         const uint32_t* r1 = px + size_t(y1) * w;
         return lerpPixel(lerpPixel(r0[x0], r0[x1], fx), lerpPixel(r1[x0], r1[x1], fx), fy);
     }
+    ESCAPE_INLINE uint32_t bilinearInside(int64_t s, int64_t t) const {
+        s -= kOne / 2;
+        t -= kOne / 2;
+        const uint32_t fx = uint32_t((s >> 8) & 0xFF), fy = uint32_t((t >> 8) & 0xFF);
+        const uint32_t* r0 = px + size_t(t >> 16) * w + size_t(s >> 16);
+        const uint32_t* r1 = r0 + w;
+        return lerpPixel(lerpPixel(r0[0], r0[1], fx), lerpPixel(r1[0], r1[1], fx), fy);
+    }
 };
+
+// Of the pixels i = 0..n-1 of a span whose coordinate is v + i * dv, the ones with the
+// coordinate in [lo, hi), narrowed by one pixel at each end against rounding.
+void insideRange(int64_t v, int64_t dv, int64_t lo, int64_t hi, int n, int& i0, int& i1) {
+    if (dv == 0) {
+        if (v < lo || v >= hi) i0 = i1 = 0;
+        return;
+    }
+    double a = double(lo - v) / double(dv), b = double(hi - v) / double(dv);
+    if (dv < 0) std::swap(a, b);
+    i0 = std::max(i0, int(std::clamp(std::ceil(a) + 1, 0.0, double(n))));
+    i1 = std::min(i1, int(std::clamp(std::floor(b) - 1, 0.0, double(n))));
+}
 
 // Walks the rows of the quad inside `limit`, calling span(y, x0, x1, s, t, ds, dt) with
 // 16.16 texel coordinates of pixel x0's centre and their change per pixel.
@@ -124,21 +152,17 @@ void forEachSpan(const Affine2& unitToPixel, int texW, int texH, PixelRect limit
     }
 }
 
-PixelRect limitFor(const Bitmap& target, const Affine2& unitToPixel, const Coverage* clip) {
-    PixelRect r = quadBounds(unitToPixel, target.width, target.height);
-    if (clip) {
-        r.x0 = std::max(r.x0, clip->rect.x0), r.y0 = std::max(r.y0, clip->rect.y0);
-        r.x1 = std::min(r.x1, clip->rect.x1), r.y1 = std::min(r.y1, clip->rect.y1);
-    }
-    return r;
+PixelRect limitFor(const Bitmap& target, const Affine2& unitToPixel, const Coverage* clip, PixelRect within) {
+    PixelRect r = quadBounds(unitToPixel, target.width, target.height).intersect(within);
+    return clip ? r.intersect(clip->rect) : r;
 }
 
 template <bool Smooth, Blend Mode, bool Masked>
 void drawSpans(Bitmap& target, const Bitmap& pic, const Affine2& unitToPixel, Tint tint,
-               const Coverage* clip) {
+               const Coverage* clip, PixelRect within) {
     const Sampler sampler{pic.pixels.data(), pic.width, pic.height};
     const int cw = Masked ? clip->rect.x1 - clip->rect.x0 : 0;
-    forEachSpan(unitToPixel, pic.width, pic.height, limitFor(target, unitToPixel, clip),
+    forEachSpan(unitToPixel, pic.width, pic.height, limitFor(target, unitToPixel, clip, within),
                 [&](int y, int x0, int x1, int64_t s, int64_t t, int64_t ds, int64_t dt) {
         uint32_t* row = &target.pixels[size_t(y) * target.width];
         const uint8_t* vis = Masked ? clip->visible.data() + size_t(y - clip->rect.y0) * cw : nullptr;
@@ -150,32 +174,44 @@ void drawSpans(Bitmap& target, const Bitmap& pic, const Affine2& unitToPixel, Ti
                 return;
             }
         }
-        for (int x = x0; x < x1; ++x, s += ds, t += dt) {
+        auto put = [&](int x, uint32_t p) __attribute__((always_inline)) {
             if constexpr (Masked) {
-                if (!vis[x - clip->rect.x0]) continue;
+                if (!vis[x - clip->rect.x0]) return;
             }
-            uint32_t p = Smooth ? sampler.bilinear(s, t) : sampler.nearest(s, t);
             if constexpr (Mode == Blend::Copy) {
                 row[x] = p;
             } else {
                 if constexpr (Mode == Blend::TintOver) p = applyTint(p, tint);
                 if (p >> 24) row[x] = over(p, row[x]);
             }
-        }
+        };
+        // The pixels whose samples need no clamping: all texels fetched lie in the picture.
+        const int64_t margin = Smooth ? kOne / 2 : 0, tail = Smooth ? kOne : 0;
+        int i0 = 0, i1 = x1 - x0;
+        insideRange(s, ds, margin, int64_t(pic.width) * kOne - tail + margin, x1 - x0, i0, i1);
+        insideRange(t, dt, margin, int64_t(pic.height) * kOne - tail + margin, x1 - x0, i0, i1);
+        if (i1 < i0) i1 = i0;
+        int x = x0;
+        for (; x < x0 + i0; ++x, s += ds, t += dt) put(x, Smooth ? sampler.bilinear(s, t) : sampler.nearest(s, t));
+        for (; x < x0 + i1; ++x, s += ds, t += dt)
+            put(x, Smooth ? sampler.bilinearInside(s, t) : sampler.nearestInside(s, t));
+        for (; x < x1; ++x, s += ds, t += dt) put(x, Smooth ? sampler.bilinear(s, t) : sampler.nearest(s, t));
     });
 }
 
 template <bool Smooth, Blend Mode>
-void drawMasked(Bitmap& target, const Bitmap& pic, const Affine2& u, Tint tint, const Coverage* clip) {
-    if (clip) drawSpans<Smooth, Mode, true>(target, pic, u, tint, clip);
-    else drawSpans<Smooth, Mode, false>(target, pic, u, tint, clip);
+void drawMasked(Bitmap& target, const Bitmap& pic, const Affine2& u, Tint tint, const Coverage* clip,
+                PixelRect within) {
+    if (clip) drawSpans<Smooth, Mode, true>(target, pic, u, tint, clip, within);
+    else drawSpans<Smooth, Mode, false>(target, pic, u, tint, clip, within);
 }
 
 template <bool Smooth>
-void drawBlended(Bitmap& target, const Bitmap& pic, const Affine2& u, Tint tint, const Coverage* clip) {
-    if (tint.identity() && pic.opaque) drawMasked<Smooth, Blend::Copy>(target, pic, u, tint, clip);
-    else if (tint.identity()) drawMasked<Smooth, Blend::Over>(target, pic, u, tint, clip);
-    else drawMasked<Smooth, Blend::TintOver>(target, pic, u, tint, clip);
+void drawBlended(Bitmap& target, const Bitmap& pic, const Affine2& u, Tint tint, const Coverage* clip,
+                 PixelRect within) {
+    if (tint.identity() && pic.opaque) drawMasked<Smooth, Blend::Copy>(target, pic, u, tint, clip, within);
+    else if (tint.identity()) drawMasked<Smooth, Blend::Over>(target, pic, u, tint, clip, within);
+    else drawMasked<Smooth, Blend::TintOver>(target, pic, u, tint, clip, within);
 }
 
 // Nearest sampling is exact enough when the quad is axis-aligned at about one texel per pixel.
@@ -207,14 +243,23 @@ PixelRect quadBounds(const Affine2& u, int width, int height) {
 }
 
 void drawPicture(Bitmap& target, const Bitmap& picture, const Affine2& unitToPixel, Color tint,
-                 const Coverage* clip) {
+                 const Coverage* clip, PixelRect within) {
     const Tint t = makeTint(tint);
     if (picture.empty() || target.empty() || t.a == 0) return;
-    if (nearlyOneToOne(unitToPixel, picture)) drawBlended<false>(target, picture, unitToPixel, t, clip);
-    else drawBlended<true>(target, picture, unitToPixel, t, clip);
+    if (nearlyOneToOne(unitToPixel, picture)) drawBlended<false>(target, picture, unitToPixel, t, clip, within);
+    else drawBlended<true>(target, picture, unitToPixel, t, clip, within);
 }
 
-void fillQuad(Bitmap& target, const Affine2& unitToPixel, Color color, const Coverage* clip) {
+bool coversCanvas(const Bitmap& target, const Bitmap& picture, const Affine2& u, Color tint) {
+    if (!picture.opaque || makeTint(tint).a != 256 || std::fabs(u.b) > 1e-6f || std::fabs(u.c) > 1e-6f)
+        return false;
+    const Vec2 p = u.apply({0, 0}), q = u.apply({1, 1});
+    // Every pixel centre inside, with room for float rounding at the edges.
+    return std::min(p.x, q.x) <= 0.25f && std::max(p.x, q.x) >= target.width - 0.25f &&
+           std::min(p.y, q.y) <= 0.25f && std::max(p.y, q.y) >= target.height - 0.25f;
+}
+
+void fillQuad(Bitmap& target, const Affine2& unitToPixel, Color color, const Coverage* clip, PixelRect within) {
     static const Bitmap white = [] {
         Bitmap b(1, 1, 0xFFFFFFFFu);
         b.opaque = true;
@@ -222,7 +267,7 @@ void fillQuad(Bitmap& target, const Affine2& unitToPixel, Color color, const Cov
     }();
     const Tint t = makeTint(color);
     if (target.empty() || t.a == 0) return;
-    drawBlended<false>(target, white, unitToPixel, t, clip);
+    drawBlended<false>(target, white, unitToPixel, t, clip, within);
 }
 
 void addCoverage(Coverage& coverage, const Bitmap& picture, const Affine2& unitToPixel, float cutoff) {

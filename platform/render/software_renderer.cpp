@@ -9,20 +9,21 @@ namespace {
 float columnLength(float x, float y) { return std::hypot(x, y); }
 }  // namespace
 
-SoftwareRenderer::SoftwareRenderer(Logger log) : pictures_(log), texts_(log) {}
+SoftwareRenderer::SoftwareRenderer(Logger log, int threads) : pictures_(log), texts_(log), bands_(threads) {}
 
 const Bitmap& SoftwareRenderer::render(const DrawList& list, const Assets& assets, int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
+    if (frame_.width != width || frame_.height != height) frame_ = Bitmap(width, height);
     const uint32_t clear = premultipliedPixel(list.clear);
-    if (frame_.width != width || frame_.height != height) frame_ = Bitmap(width, height, clear);
-    else std::fill(frame_.pixels.begin(), frame_.pixels.end(), clear);
     frame_.opaque = pixelA(clear) == 255;
 
     const Rect view = list.camera.viewRect();
     const Affine2 toPixel = worldToPixel(view, width, height);
     const float pixelsPerWorldUnit = view.size().y > 0 ? height / view.size().y : 0;
     coverages_.clear();
+    commands_.clear();
+    bool cleared = false;  // an opaque cover hides the clear colour and what came before
 
     for (const DrawItem& item : list.items) {
         if (item.color.a <= 0) continue;
@@ -30,9 +31,27 @@ const Bitmap& SoftwareRenderer::render(const DrawList& list, const Assets& asset
         if (quadBounds(quad, width, height).empty()) continue;
         const Coverage* clip = item.masks.empty() ? nullptr : coverageFor(list, assets, item.masks, toPixel);
         if (clip && clip->rect.empty()) continue;  // its masks show nothing on the canvas
-        if (item.kind == DrawItem::Kind::Text) drawText(item, quad, pixelsPerWorldUnit, clip);
-        else drawSprite(item, assets, quad, clip);
+        if (item.kind == DrawItem::Kind::Text) {
+            addText(item, quad, pixelsPerWorldUnit, clip);
+        } else if (addSprite(item, assets, quad, clip) && !clip &&
+                   coversCanvas(frame_, *commands_.back().picture, quad, item.color)) {
+            commands_.erase(commands_.begin(), commands_.end() - 1);
+            cleared = true;
+        }
     }
+
+    const int bands = bands_.bands(), rowsPerBand = (height + bands - 1) / bands;
+    bands_.run([&](int band) {
+        const PixelRect rows{0, band * rowsPerBand, width, std::min(height, (band + 1) * rowsPerBand)};
+        if (rows.empty()) return;
+        if (!cleared)
+            std::fill(frame_.pixels.begin() + size_t(rows.y0) * width, frame_.pixels.begin() + size_t(rows.y1) * width,
+                      clear);
+        for (const Command& c : commands_) {
+            if (c.picture) drawPicture(frame_, *c.picture, c.quad, c.color, c.clip, rows);
+            else fillQuad(frame_, c.quad, c.color, c.clip, rows);
+        }
+    });
     pictures_.endFrame();
     texts_.endFrame();
     return frame_;
@@ -67,28 +86,30 @@ const Coverage* SoftwareRenderer::coverageFor(const DrawList& list, const Assets
     return &cov;
 }
 
-void SoftwareRenderer::drawSprite(const DrawItem& item, const Assets& assets, const Affine2& quad,
-                                  const Coverage* clip) {
+bool SoftwareRenderer::addSprite(const DrawItem& item, const Assets& assets, const Affine2& quad,
+                                 const Coverage* clip) {
     if (!item.sprite.valid()) {
-        fillQuad(frame_, quad, item.color, clip);
-        return;
+        commands_.push_back({nullptr, quad, item.color, clip});
+        return false;
     }
     const Bitmap* pic = pictures_.get(assets, item.sprite, columnLength(quad.a, quad.b), columnLength(quad.c, quad.d));
-    if (pic) drawPicture(frame_, *pic, quad, item.color, clip);
+    if (!pic || pic->empty()) return false;
+    commands_.push_back({pic, quad, item.color, clip});
+    return true;
 }
 
-void SoftwareRenderer::drawText(const DrawItem& item, const Affine2& box, float pixelsPerWorldUnit,
-                                const Coverage* clip) {
+void SoftwareRenderer::addText(const DrawItem& item, const Affine2& box, float pixelsPerWorldUnit,
+                               const Coverage* clip) {
     const float boxW = columnLength(box.a, box.b), boxH = columnLength(box.c, box.d);
     const int pixelSize = int(std::lround(item.fontSize * pixelsPerWorldUnit));
     if (boxW < 1e-3f || boxH < 1e-3f || pixelSize < 1) return;
     const Bitmap* pic = texts_.get(item.text, pixelSize, int(boxW), item.align);
-    if (!pic) return;
+    if (!pic || pic->empty()) return;
     // The text picture at one texel per pixel, placed inside the box in box units.
     const float tw = pic->width / boxW, th = pic->height / boxH;
     const float x0 = item.align == TextAlign::Left ? 0 : item.align == TextAlign::Right ? 1 - tw : (1 - tw) / 2;
     const float y0 = (1 - th) / 2;
-    drawPicture(frame_, *pic, box * Affine2{tw, 0, 0, th, x0, y0}, item.color, clip);
+    commands_.push_back({pic, box * Affine2{tw, 0, 0, th, x0, y0}, item.color, clip});
 }
 
 }  // namespace eng

@@ -9,6 +9,9 @@
 //   centre or right, centred vertically.
 // - An item that names masks is drawn only where at least one of those masks' pictures
 //   has alpha above kMaskCutoff.
+//
+// A frame is drawn in two passes: pictures, texts and mask coverages are looked up or made
+// on the calling thread, then bands of rows are drawn on a few threads at once.
 #pragma once
 
 #include <functional>
@@ -18,6 +21,7 @@
 
 #include "platform/assets.h"
 #include "platform/draw_list.h"
+#include "platform/render/band_pool.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/picture_cache.h"
 #include "platform/render/rasterizer.h"
@@ -30,7 +34,8 @@ public:
     using Logger = std::function<void(const std::string&)>;
     static constexpr float kMaskCutoff = 0.2f;
 
-    explicit SoftwareRenderer(Logger log = {});
+    // `threads` counts the calling thread; 0 picks up to 4 from the hardware.
+    explicit SoftwareRenderer(Logger log = {}, int threads = 0);
 
     // Draws the frame into a width x height canvas and returns it (valid until the next call).
     const Bitmap& render(const DrawList& list, const Assets& assets, int width, int height);
@@ -40,14 +45,23 @@ public:
     TextCache& texts() { return texts_; }
 
 private:
+    // One quad to draw, with everything it needs already at hand.
+    struct Command {
+        const Bitmap* picture;  // null: fill with the colour
+        Affine2 quad;
+        Color color;
+        const Coverage* clip;
+    };
     const Coverage* coverageFor(const DrawList& list, const Assets& assets, const std::vector<int>& masks,
                                 const Affine2& view);
-    void drawSprite(const DrawItem& item, const Assets& assets, const Affine2& toPixel, const Coverage* clip);
-    void drawText(const DrawItem& item, const Affine2& toPixel, float pixelsPerWorldUnit, const Coverage* clip);
+    bool addSprite(const DrawItem& item, const Assets& assets, const Affine2& quad, const Coverage* clip);
+    void addText(const DrawItem& item, const Affine2& box, float pixelsPerWorldUnit, const Coverage* clip);
 
     Bitmap frame_;
     PictureCache pictures_;
     TextCache texts_;
+    BandPool bands_;
+    std::vector<Command> commands_;
     std::map<std::vector<int>, Coverage> coverages_;  // this frame's, by sorted mask indices
 };
 

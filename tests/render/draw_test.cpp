@@ -211,6 +211,53 @@ TEST_F(DrawTest, UnknownSpriteIdDrawsNothing) {
     EXPECT_TRUE(closeTo(at(f, {4, 4}), kBlackPx, 0));
 }
 
+TEST_F(DrawTest, FullCanvasCoverHidesOnlyWhenOpaque) {
+    const Sprite red = rt::addSolid(assets, kRed), blue = rt::addSolid(assets, kBlue);
+    // Clear in its middle four texels, which the full-canvas draw spreads over world 4..12 x 2.25..6.75.
+    const Sprite holed = rt::addPixels(assets, 4, 4, [](int x, int y) {
+        return Color{0, 0, 1, x >= 1 && x <= 2 && y >= 1 && y <= 2 ? 0.0f : 1.0f};
+    });
+    struct Case {
+        const char* name;
+        DrawItem cover;
+        Rgba underItem, canvasEdge;
+    };
+    const Case cases[] = {
+        {"opaque cover", rt::spriteItem(blue, {0, 0}, {16, 9}), kBluePx, kBluePx},
+        {"translucent cover", rt::spriteItem(blue, {0, 0}, {16, 9}, 0, {1, 1, 1, 0.5f}), {128, 0, 128, 255},
+         {0, 0, 128, 255}},
+        {"cover short of the edge", rt::spriteItem(blue, {0.5f, 0}, {15.5f, 9}), kBluePx, kBlackPx},
+        {"picture with a hole", rt::spriteItem(holed, {0, 0}, {16, 9}), kRedPx, kBluePx},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.items = {rt::spriteItem(red, {7, 4}, {2, 1}), c.cover};
+        const Bitmap& f = draw();
+        EXPECT_TRUE(closeTo(at(f, {8, 4.5f}), c.underItem, 1));
+        EXPECT_TRUE(closeTo(at(f, {0.2f, 4.5f}), c.canvasEdge, 1));
+    }
+}
+
+TEST_F(DrawTest, ThreadCountDoesNotChangeThePicture) {
+    const Sprite marked = markedCorner(assets);
+    const Sprite ramp = rt::addPixels(assets, 3, 2, [](int x, int y) { return Color{x / 2.0f, y * 1.0f, 0.5f, 0.7f}; });
+    list.items = {rt::spriteItem(ramp, {-1, -1}, {18, 11}), rt::spriteItem(marked, {3, 1}, {5, 6}, 33),
+                  rt::spriteItem(ramp, {6, 2}, {7, 3}, -70, {1, 0.5f, 1, 0.8f}),
+                  rt::spriteItem(Sprite{}, {1, 6}, {3, 2}, 10, {0, 1, 1, 0.5f})};
+    DrawMask m;
+    m.sprite = marked;
+    m.transform = rt::placeRect({8, 3}, {6, 5}, 20);
+    list.masks = {m};
+    list.items.push_back(rt::spriteItem(rt::addSolid(assets, kWhite), {0, 0}, {16, 9}));
+    list.items.back().masks = {0};
+    for (Vec2 size : {Vec2{160, 90}, Vec2{97, 61}}) {
+        SoftwareRenderer one({}, 1), three({}, 3);
+        const Bitmap& a = one.render(list, assets, int(size.x), int(size.y));
+        const Bitmap& b = three.render(list, assets, int(size.x), int(size.y));
+        EXPECT_TRUE(a.pixels == b.pixels) << size.x << " x " << size.y;
+    }
+}
+
 TEST_F(DrawTest, TheCameraViewFillsAnyCanvasSize) {
     struct Case {
         int w, h;
