@@ -20,7 +20,10 @@
 
 namespace eng {
 
+// Unset comes first and means "no ease chosen" (the default, OutQuad), so the numbering
+// matches ease values stored as numbers in scene data.
 enum class Ease {
+    Unset,
     Linear,
     InSine, OutSine, InOutSine,
     InQuad, OutQuad, InOutQuad,
@@ -35,19 +38,22 @@ enum class Ease {
 };
 constexpr Ease kDefaultEase = Ease::OutQuad;
 
-// The eased fraction for t in 0..1.
+// The eased fraction for t in 0..1 (Penner's equations). Back overshoots by 1.70158.
+// Elastic uses amplitude 1 and period 0.3 (In, Out) or 0.45 (InOut), as Penner's defaults.
 float evaluateEase(Ease ease, float t);
 
 enum class LoopType { Restart, Yoyo };
 
 class Tweens;
 class Random;
+struct TweenData;
 
 // A handle to a tween or sequence; a handle to a finished or killed tween does nothing.
 class Tween {
 public:
     Tween() = default;
-    Tween(Tweens* owner, uint32_t id) : owner_(owner), id_(id) {}
+    Tween(Tweens* owner, uint32_t id) : owner_(owner), id_(id) {}  // looks its slot up
+    Tween(Tweens* owner, uint32_t id, uint32_t slot) : owner_(owner), id_(id), slot_(slot) {}
 
     Tween& setEase(Ease ease);
     Tween& setLoops(int loops, LoopType type = LoopType::Restart);  // -1 = endless
@@ -65,11 +71,13 @@ public:
     void restart();
     bool isActive() const;   // exists (not killed, not auto-killed)
     bool isPlaying() const;  // active and not finished
-    uint32_t id() const { return id_; }
+    uint32_t id() const { return id_; }  // unique per tween; 0 for an empty handle
 
 private:
+    TweenData* data() const;
     Tweens* owner_ = nullptr;
     uint32_t id_ = 0;
+    mutable uint32_t slot_ = UINT32_MAX;
 };
 
 class Tweens {

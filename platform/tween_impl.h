@@ -1,0 +1,96 @@
+// Internal state of Tweens, shared by tween.cpp (building and handles) and
+// tween_update.cpp (playing). Tweens live in a flat slot array; the running list holds
+// the slots of top-level tweens in creation order (later tweens write last).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/tween.h"
+#include "platform/tween_math.h"
+
+namespace eng {
+
+enum class TweenKind : uint8_t {
+    MoveLocal, MoveLocalX, MoveLocalY, Move, Scale, Rotate, FadeSprite, FadeImage, Shake, Sequence
+};
+
+constexpr uint32_t kNoSlot = UINT32_MAX;
+
+// A tween placed on a sequence's timeline.
+struct NestedTween {
+    uint32_t slot = kNoSlot;
+    float start = 0;
+    float duration = 0;
+};
+
+// What only shakes and sequences need, kept out of the hot per-tween data.
+struct TweenExtra {
+    ShakePath shake;
+    bool snapping = false;              // shakes round the position to whole units
+    std::vector<NestedTween> children;  // sorted by start; equal starts keep insertion order
+    TimelineLayout layout;
+    float seekTime = 0;  // the sequence time last applied to the children
+};
+
+struct TweenData {
+    uint32_t id = 0;  // 0: free slot
+    TweenKind kind = TweenKind::MoveLocal;
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    bool autoKill = true;
+    bool dead = false;
+    bool started = false;       // start values captured
+    bool completeFired = false; // nested: its completion ran since the sequence last went back
+    int loops = 1;
+    float delay = 0;
+    float delayLeft = 0;
+    float duration = 0;
+    float lastSeek = -1;        // nested: local time last applied (-1: never)
+    CycleState cycle;
+    uint32_t parent = kNoSlot;  // the owning sequence, if nested
+    GameObject target;
+    Vec3 from, to, end;         // single-value tweens use x
+    std::function<void()> onComplete;
+    std::unique_ptr<TweenExtra> extra;
+};
+
+struct Tweens::Impl {
+    explicit Impl(Random& r) : random(r) {}
+
+    Random& random;
+    std::vector<TweenData> slots;
+    std::vector<uint32_t> freeSlots;
+    std::vector<uint32_t> running;
+    // Completion callbacks waiting to run, as (slot, id): they run after the tween that
+    // raised them has been fully updated, so callbacks may create or kill tweens freely.
+    std::vector<std::pair<uint32_t, uint32_t>> pendingCallbacks;
+    uint32_t nextId = 1;
+    size_t alive = 0;           // live top-level tweens
+    bool needsCompaction = false;
+    bool updating = false;
+    bool flushing = false;
+
+    // Building and lookup (tween.cpp).
+    uint32_t create(TweenKind kind, GameObject target, Vec3 to, float duration);
+    TweenData* find(uint32_t slot, uint32_t id);
+    void markDead(uint32_t slot);
+    void kill(uint32_t slot, bool complete);
+    void restart(uint32_t slot);
+    void compact();
+    void release(uint32_t slot);
+
+    // Playing (tween_update.cpp).
+    void update(float dt);
+    // Advances a top-level tween; false when its target has gone (it is then dead).
+    bool advance(uint32_t slot, float dt);
+    bool startup(uint32_t slot);
+    bool seek(uint32_t slot, float time);
+    bool seekSequence(uint32_t slot, float time);
+    void resetCompletions(uint32_t slot);
+    void runCallbacks();
+};
+
+}  // namespace eng
