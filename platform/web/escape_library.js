@@ -339,6 +339,8 @@ var LibraryEscapeWeb = {
     Module['vesta_call'] = function(domain) { return E.callGame('vesta_call', domain); };
     Module['callGame'] = function(name, arg) { return E.callGame(name, arg); };
     Module['escape_ad_state'] = function(showing) { _escape_web_ad_state(showing ? 1 : 0); };
+    // 'none' before the first sound or gesture, else the Web Audio context's state.
+    Module['audioState'] = function() { return au.ctx ? au.ctx.state : 'none'; };
     // Writes the data folder to IndexedDB; done(error, persisted).
     Module['flushFiles'] = function(done) {
       done = done || function() {};

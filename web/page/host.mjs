@@ -17,6 +17,7 @@ const adOverlay = document.getElementById('ad');
 // The module object; its methods (flushFiles, vesta_call, escape_ad_state) appear as the
 // game's runtime starts.
 const game = {canvas};
+window.escapeGame = game;
 
 function fit() {
   if (params.has('stretch')) {

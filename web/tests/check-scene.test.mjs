@@ -1,0 +1,289 @@
+// The web build against its check scene (web/tests/scene, probe components in probe/):
+// drawing, input on a scaled canvas, saves surviving a reload in IndexedDB, SyncFiles,
+// vesta_call, ads, sound, addresses and the Escape key, in Debian's chromium.
+// Needs tools/build-web.sh to have laid out build/web/probe-site/.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import {after, before, describe, test} from 'node:test';
+import {fileURLToPath} from 'node:url';
+
+import {launchChromium} from './browser.mjs';
+import {
+  brightestIn, cameraOf, clickWorld, logLines, nextFrames, openGame, pixelsAt, waitForLog, worldOf, worldToReference,
+} from './page-helpers.mjs';
+import {serve} from './static-server.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '../..');
+const site = path.join(repo, 'build/web/probe-site');
+const shots = path.join(repo, 'build/web-test');
+const sceneFile = path.join(here, 'scene/scene.json');
+const camera = cameraOf(sceneFile);
+const at = (objectPath, dx = 0, dy = 0) => {
+  const [x, y] = worldOf(sceneFile, objectPath);
+  return [x + dx, y + dy];
+};
+
+const BACKDROP = [32, 48, 64];
+
+function near(actual, expected, tolerance, what) {
+  const ok = expected.every((v, i) => Math.abs(actual[i] - v) <= tolerance);
+  assert.ok(ok, `${what}: got rgb(${actual.slice(0, 3)}), expected about rgb(${expected})`);
+}
+
+// "down Play 640.0,288.0" -> [640, 288]
+function pointOf(line) {
+  const m = /(-?[\d.]+),(-?[\d.]+)$/.exec(line);
+  assert.ok(m, `no position in "${line}"`);
+  return [Number(m[1]), Number(m[2])];
+}
+
+describe('web build on its check scene', () => {
+  let server;
+  let browser;
+
+  before(async () => {
+    assert.ok(fs.existsSync(path.join(site, 'escape-room.wasm')), `${site} is missing: run tools/build-web.sh first`);
+    fs.mkdirSync(shots, {recursive: true});
+    server = await serve(site);
+    browser = await launchChromium();
+  });
+
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  test('draws sorting, alpha, tint, rotation, masks, panels, text and a downloaded picture', async () => {
+    const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, server.url + '/');
+    await waitForLog(page, 'probe: badge 60x60');
+    await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
+    await nextFrames(page, 3);
+    await page.screenshot({path: path.join(shots, 'check-title.png')});
+
+    const cases = [
+      ['backdrop', [-8.5, -4.5], BACKDROP, 2],
+      ['half-transparent white over the backdrop', at('gallery/ghost'), [144, 152, 160], 3],
+      ['white tinted blue', at('gallery/blue'), [0, 0, 255], 2],
+      ['bar turned upright: its middle', at('gallery/bar'), [240, 200, 20], 2],
+      ['bar turned upright: near its top end', at('gallery/bar', 0, 0.8), [240, 200, 20], 2],
+      ['bar turned upright: beside it', at('gallery/bar', 0.6, 0), BACKDROP, 2],
+      ['panel without a picture', at('gallery/panel'), [255, 136, 0], 2],
+      ['downloaded picture', at('gallery/badge'), [200, 0, 200], 2],
+      ['higher sorting order on top, though earlier in the hierarchy', at('gallery/under', 0.15, 0), [255, 0, 255], 2],
+      ['lower order where nothing covers it', at('gallery/under', -0.4, 0), [0, 255, 0], 2],
+      ['masked sprite inside the mask', at('gallery/window'), [220, 30, 30], 2],
+      ['masked sprite outside the mask, inside its picture', at('gallery/window', 1.7, 1.7), BACKDROP, 2],
+      ['masked sprite outside the mask, on its edge row', at('gallery/window', -1.8, 0), BACKDROP, 2],
+    ];
+    const pixels = await pixelsAt(page, cases.map((c) => c[1]), camera);
+    cases.forEach(([what, , expected, tolerance], i) => near(pixels[i], expected, tolerance, what));
+
+    // White text on the dark backdrop: the heading's box holds near-white pixels, an empty
+    // strip of the same size below it does not.
+    assert.ok(await brightestIn(page, at('Title/heading'), [6, 1], camera) > 600, 'the heading text is drawn');
+    assert.ok(await brightestIn(page, at('Title/heading', 0, -1.6), [6, 0.8], camera) < 200, 'nothing below it');
+    assert.ok(await brightestIn(page, at('Title/Play'), [1, 0.5], camera) > 600, 'the button label is drawn');
+    await context.close();
+  });
+
+  // Each viewport scales the canvas differently; "stretch" lets the canvas take the window's
+  // shape so that the game letter-boxes inside it.
+  const layouts = [
+    {name: 'at reference size', viewport: {width: 1280, height: 720}, query: ''},
+    {name: 'scaled down', viewport: {width: 640, height: 360}, query: ''},
+    {name: 'in a taller window, fitted by the page', viewport: {width: 900, height: 800}, query: ''},
+    {name: 'stretched, letter-boxed by the game', viewport: {width: 900, height: 800}, query: '?stretch'},
+    {name: 'stretched wide, letter-boxed by the game', viewport: {width: 1200, height: 400}, query: '?stretch'},
+  ];
+  for (const layout of layouts) {
+    test(`a click lands on the object under it, in reference pixels: ${layout.name}`, async () => {
+      const context = await browser.newContext({viewport: layout.viewport});
+      const page = await openGame(context, server.url + '/' + layout.query);
+      await nextFrames(page);
+      // Off the button's centre, so that a mapping that only gets the centre right fails.
+      const target = at('Title/Play', 0.7, -0.25);
+      await clickWorld(page, target, camera);
+      const [down] = await waitForLog(page, 'probe: down Play');
+      const [up] = await waitForLog(page, 'probe: up Play');
+      const expected = worldToReference(target, camera);
+      for (const line of [down, up]) {
+        const [x, y] = pointOf(line);
+        assert.ok(Math.abs(x - expected[0]) <= 2 && Math.abs(y - expected[1]) <= 2,
+          `${line}: expected about ${expected.map((v) => v.toFixed(1))}`);
+      }
+      await waitForLog(page, 'probe: saved room1');
+      // A click beside the button reaches nothing.
+      await clickWorld(page, at('Room1/next', -2, 0), camera);
+      await nextFrames(page, 4);
+      assert.ok(!(await logLines(page)).some((l) => l.includes('probe: down next')), 'a click beside a button misses it');
+      await page.screenshot({path: path.join(shots, `check-click-${layout.viewport.width}x${layout.viewport.height}${layout.query ? '-stretch' : ''}.png`)});
+      await context.close();
+    });
+  }
+
+  test('walks two rooms, saving each time; after a reload the save comes back from IndexedDB', async () => {
+    const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, server.url + '/');
+    await waitForLog(page, 'probe: no save');
+    await waitForLog(page, 'probe: saved title');
+    await clickWorld(page, at('Title/Play'), camera);
+    await waitForLog(page, 'probe: saved room1');
+    await nextFrames(page);
+    await page.screenshot({path: path.join(shots, 'check-room1.png')});
+    await clickWorld(page, at('Room1/next'), camera);
+    await waitForLog(page, 'probe: saved room2');
+    await nextFrames(page);
+    await page.screenshot({path: path.join(shots, 'check-room2.png')});
+
+    // Every save asked the page for SyncFiles, and the flushes have finished without error.
+    const calls = (await logLines(page)).filter((l) => l === 'page call: SyncFiles()');
+    assert.equal(calls.length, 3, 'one SyncFiles per save');
+    await page.waitForFunction(() => !window.SyncFiles.stats.inFlight && !window.SyncFiles.stats.queued);
+    const stats = await page.evaluate(() => ({...window.SyncFiles.stats}));
+    assert.equal(stats.requests, 3);
+    assert.ok(stats.flushes >= 1 && stats.flushes <= 3, `flushes: ${stats.flushes}`);
+    assert.equal(stats.errors, 0);
+
+    // The file is in the IndexedDB database of the data folder, as the last save left it.
+    const stored = await page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/persistent');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/persistent/probe.txt');
+        get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+        get.onerror = () => reject(get.error);
+      };
+    }));
+    assert.equal(stored, 'room2');
+
+    await page.reload();
+    await page.waitForFunction(() => window.escapeGame && window.escapeGame.gameStarted);
+    await waitForLog(page, 'probe: save found room2');
+    assert.ok(!(await logLines(page)).includes('probe: no save'));
+    await context.close();
+  });
+
+  test('SyncFiles keeps one flush in flight and folds the requests that arrive meanwhile into one', async () => {
+    const context = await browser.newContext();
+    const page = await openGame(context, server.url + '/');
+    await page.waitForFunction(() => !window.SyncFiles.stats.inFlight && !window.SyncFiles.stats.queued);
+    const result = await page.evaluate(async () => {
+      const s = window.SyncFiles.stats;
+      const before = s.flushes;
+      for (let i = 0; i < 5; ++i) window.SyncFiles();
+      const startedAtOnce = s.flushes - before;
+      while (s.inFlight || s.queued) await new Promise((r) => setTimeout(r, 5));
+      return {startedAtOnce, total: s.flushes - before, errors: s.errors};
+    });
+    assert.deepEqual(result, {startedAtOnce: 1, total: 2, errors: 0});
+    await context.close();
+  });
+
+  test('vesta_call reaches the game with the page domain, and later calls too', async () => {
+    const context = await browser.newContext();
+    const page = await openGame(context, server.url + '/');
+    await waitForLog(page, 'probe: vesta_call 127.0.0.1');
+    assert.equal(await page.evaluate(() => window.escapeGame.vesta_call('portal.example')), true);
+    await waitForLog(page, 'probe: vesta_call portal.example');
+    // A name the game does not answer is refused and logged, not evaluated.
+    assert.equal(await page.evaluate(() => window.escapeGame.callGame('alert(1)', 'x')), false);
+    await waitForLog(page, "no function 'alert(1)'");
+    await context.close();
+  });
+
+  test('each ad network shows a labelled overlay, pauses the sound and blocks input until it ends', async () => {
+    const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, server.url + '/?adms=700');
+    // A first gesture starts the page's audio (on the backdrop, away from any button).
+    await clickWorld(page, [-8, 4.5], camera);
+    await page.waitForFunction(() => window.escapeGame.audioState() === 'running');
+
+    for (const network of ['gd', 'a4g', 'adinplay', 'cpm']) {
+      assert.equal(await page.evaluate((n) => window[n + '_ad_fun'](), network), 'shown');
+      assert.equal(await page.evaluate((n) => window[n + '_ad_fun'](), network), 'busy', 'ads do not stack');
+      const label = await page.locator('#ad .ad-label').textContent();
+      assert.ok(label.includes(network), `label "${label}" names ${network}`);
+      assert.ok(await page.locator('#ad').isVisible());
+      await page.waitForFunction(() => window.escapeGame.audioState() === 'suspended');
+      if (network === 'gd') await page.screenshot({path: path.join(shots, 'check-ad.png')});
+      await page.waitForFunction(() => document.getElementById('ad').hidden, null, {timeout: 5000});
+      await page.waitForFunction(() => window.escapeGame.audioState() === 'running');
+    }
+
+    // Input while the game is told an ad shows: dropped (no overlay here, so the canvas gets it).
+    await page.evaluate(() => window.escapeGame.escape_ad_state(true));
+    await clickWorld(page, at('Title/Play'), camera);
+    await page.keyboard.press('Escape');
+    await nextFrames(page, 5);
+    let lines = await logLines(page);
+    assert.ok(!lines.some((l) => l.startsWith('probe: down Play') || l === 'probe: escape'), 'input is blocked');
+    await page.evaluate(() => window.escapeGame.escape_ad_state(false));
+    await clickWorld(page, at('Title/Play'), camera);
+    await waitForLog(page, 'probe: up Play');
+    await context.close();
+  });
+
+  test('the Escape key reaches the game once per press', async () => {
+    const context = await browser.newContext();
+    const page = await openGame(context, server.url + '/');
+    await page.keyboard.press('Escape');
+    await waitForLog(page, 'probe: escape');
+    await nextFrames(page, 4);
+    assert.equal((await logLines(page)).filter((l) => l === 'probe: escape').length, 1);
+    await context.close();
+  });
+
+  test('a sound plays through Web Audio: reported playing, then stopped when it ends', async () => {
+    const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, server.url + '/');
+    await clickWorld(page, at('Title/Play'), camera);
+    await waitForLog(page, 'probe: saved room1');
+    await clickWorld(page, at('Room1/next'), camera);
+    await waitForLog(page, 'probe: saved room2');
+    await clickWorld(page, at('Room2/sound'), camera);
+    await waitForLog(page, 'probe: sound playing');
+    await waitForLog(page, 'probe: sound stopped', 5000);
+    await context.close();
+  });
+
+  test('addresses open in a new tab through the page function, passed as a value', async () => {
+    const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+    await context.addInitScript(() => {
+      window.openedAddresses = [];
+      window.open = (...args) => {
+        window.openedAddresses.push(args);
+        return null;
+      };
+    });
+    const page = await openGame(context, server.url + '/');
+    await clickWorld(page, at('Title/Play'), camera);
+    await waitForLog(page, 'probe: saved room1');
+    await clickWorld(page, at('Room1/next'), camera);
+    await waitForLog(page, 'probe: saved room2');
+    await clickWorld(page, at('Room2/link'), camera);
+    await waitForLog(page, 'probe: up link');
+    await page.waitForFunction(() => window.openedAddresses.length > 0);
+    const opened = await page.evaluate(() => window.openedAddresses);
+    assert.deepEqual(opened, [["https://example.com/walk through?a='1'&b=\"2\"</script>", '_blank', 'noopener']]);
+    await context.close();
+  });
+
+  test('without IndexedDB the game runs from memory and says so in the console', async () => {
+    const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+    await context.addInitScript(() => {
+      Object.defineProperty(window, 'indexedDB', {get: () => undefined, configurable: true});
+    });
+    const page = await openGame(context, server.url + '/');
+    assert.ok(page.consoleLines.some((l) => l.startsWith('warning:') && l.includes('runs from memory')),
+      `console:\n${page.consoleLines.join('\n')}`);
+    await waitForLog(page, 'probe: no save');
+    await clickWorld(page, at('Title/Play'), camera);
+    await waitForLog(page, 'probe: saved room1');
+    await page.waitForFunction(() => !window.SyncFiles.stats.inFlight);
+    assert.equal(await page.evaluate(() => window.SyncFiles.stats.errors), 0);
+    await context.close();
+  });
+});

@@ -1,0 +1,117 @@
+// Helpers for driving the game page: the debug log, where a world point lands on the
+// canvas (with the page's scaling and the game's own letter-box), pixels and clicks.
+import fs from 'node:fs';
+
+export const REFERENCE = {width: 1280, height: 720};
+
+// The camera of a scene file (its centre, height and aspect).
+export function cameraOf(sceneFile) {
+  const scene = JSON.parse(fs.readFileSync(sceneFile, 'utf8'));
+  const res = scene.referenceResolution || [1280, 720];
+  return {center: scene.camera?.center || [0, 0], height: scene.camera?.height || 10, aspect: res[0] / res[1]};
+}
+
+// The world position of an object by path ("Title/Play"), adding up local positions (the
+// scenes this is used on neither scale nor turn their parents).
+export function worldOf(sceneFile, objectPath) {
+  const scene = JSON.parse(fs.readFileSync(sceneFile, 'utf8'));
+  let node = scene.root;
+  let x = node.position?.[0] || 0, y = node.position?.[1] || 0;
+  for (const step of objectPath.split('/')) {
+    node = (node.children || []).find((c) => c.name === step);
+    if (!node) throw new Error(`no object ${objectPath} in ${sceneFile}`);
+    x += node.position?.[0] || 0;
+    y += node.position?.[1] || 0;
+  }
+  return [x, y];
+}
+
+export async function openGame(context, url, {waitStarted = true} = {}) {
+  const page = await context.newPage();
+  page.consoleLines = [];
+  page.on('console', (m) => page.consoleLines.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => page.consoleLines.push(`pageerror: ${e.message}`));
+  await page.goto(url);
+  if (waitStarted) await page.waitForFunction(() => window.escapeGame && window.escapeGame.gameStarted, null, {timeout: 20000});
+  return page;
+}
+
+export const logLines = (page) => page.evaluate(() => window.escapeLog.slice());
+
+export async function waitForLog(page, text, timeout = 10000) {
+  try {
+    await page.waitForFunction((t) => window.escapeLog.some((l) => l.includes(t)), text, {timeout});
+  } catch (e) {
+    const lines = await logLines(page).catch(() => []);
+    throw new Error(`no log line with "${text}"; the log:\n  ${lines.join('\n  ')}\nconsole:\n  ${page.consoleLines.join('\n  ')}`);
+  }
+  return (await logLines(page)).filter((l) => l.includes(text));
+}
+
+// Waits for `frames` more animation frames, so that what the game did shows on the canvas.
+export const nextFrames = (page, frames = 3) =>
+  page.evaluate((n) => new Promise((done) => {
+    const tick = () => (--n <= 0 ? done() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }), frames);
+
+// The letter-boxed view inside a canvas of the given backing size.
+export function fitViewport(width, height, aspect) {
+  if (width / height > aspect) {
+    const w = height * aspect;
+    return {x: (width - w) / 2, y: 0, width: w, height};
+  }
+  const h = width / aspect;
+  return {x: 0, y: (height - h) / 2, width, height: h};
+}
+
+export function worldToReference([x, y], camera) {
+  const w = camera.height * camera.aspect;
+  return [((x - camera.center[0] + w / 2) / w) * REFERENCE.width,
+    ((y - camera.center[1] + camera.height / 2) / camera.height) * REFERENCE.height];
+}
+
+export const canvasGeometry = (page) => page.evaluate(() => {
+  const c = document.getElementById('canvas');
+  const r = c.getBoundingClientRect();
+  return {left: r.left, top: r.top, cssWidth: r.width, cssHeight: r.height, width: c.width, height: c.height};
+});
+
+// A world point in canvas backing pixels and in page (client) coordinates.
+export function worldToCanvas(world, camera, g) {
+  const vp = fitViewport(g.width, g.height, camera.aspect);
+  const [rx, ry] = worldToReference(world, camera);
+  const cx = vp.x + (rx / REFERENCE.width) * vp.width;
+  const cy = vp.y + (1 - ry / REFERENCE.height) * vp.height;
+  return {canvas: [cx, cy], client: [g.left + (cx * g.cssWidth) / g.width, g.top + (cy * g.cssHeight) / g.height]};
+}
+
+export async function clickWorld(page, world, camera) {
+  const g = await canvasGeometry(page);
+  const [x, y] = worldToCanvas(world, camera, g).client;
+  await page.mouse.click(x, y);
+}
+
+// RGBA of the canvas at each world point.
+export async function pixelsAt(page, worlds, camera) {
+  const g = await canvasGeometry(page);
+  const points = worlds.map((w) => worldToCanvas(w, camera, g).canvas.map(Math.round));
+  return page.evaluate((pts) => {
+    const ctx = document.getElementById('canvas').getContext('2d');
+    return pts.map(([x, y]) => Array.from(ctx.getImageData(x, y, 1, 1).data));
+  }, points);
+}
+
+// The brightest pixel in a world rectangle (centre and size), as the sum of r, g and b.
+export async function brightestIn(page, [x, y], [w, h], camera) {
+  const g = await canvasGeometry(page);
+  const a = worldToCanvas([x - w / 2, y + h / 2], camera, g).canvas.map(Math.round);
+  const b = worldToCanvas([x + w / 2, y - h / 2], camera, g).canvas.map(Math.round);
+  return page.evaluate(([a, b]) => {
+    const ctx = document.getElementById('canvas').getContext('2d');
+    const d = ctx.getImageData(a[0], a[1], Math.max(1, b[0] - a[0]), Math.max(1, b[1] - a[1])).data;
+    let best = 0;
+    for (let i = 0; i < d.length; i += 4) best = Math.max(best, d[i] + d[i + 1] + d[i + 2]);
+    return best;
+  }, [a, b]);
+}
