@@ -1,5 +1,7 @@
 #include "platform/render/rasterizer.h"
 
+#include "platform/render/pixel_ops.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,10 +10,9 @@ namespace eng {
 
 namespace {
 
-constexpr uint32_t kLanes = 0x00FF00FF;  // the R and B bytes (or G and A after >> 8)
-constexpr int64_t kOne = 65536;          // 16.16 fixed point
+using namespace pixel_ops;
 
-#define ESCAPE_INLINE inline __attribute__((always_inline))
+enum class Blend { Copy, Over, TintOver };
 
 // Canvas pixel -> texel coordinates (s right, t down, in texels), in double so that long
 // spans stay exact enough: s = sx*px + sy*py + s0, t = tx*px + ty*py + t0.
@@ -31,8 +32,8 @@ bool makeTexelMap(const Affine2& u, int texW, int texH, TexelMap& m) {
     return true;
 }
 
-// The pixel columns [x0, x1) of one row whose centres map inside [0, len) along one axis
-// that changes by k per pixel and is c at px = 0.
+// Narrows [lo, hi) (pixel-centre x positions of one row) to where the texel coordinate
+// k * px + c of one axis lies in [0, len).
 void axisSpan(double k, double c, int len, double& lo, double& hi) {
     if (std::fabs(k) < 1e-12) {
         if (c >= 0 && c < len) return;  // the whole row
@@ -44,77 +45,6 @@ void axisSpan(double k, double c, int len, double& lo, double& hi) {
     lo = std::max(lo, p0);
     hi = std::min(hi, p1);
 }
-
-ESCAPE_INLINE uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t f) {  // f 0..256
-    const uint32_t g = 256 - f;
-    const uint32_t rb = (((a & kLanes) * g + (b & kLanes) * f) >> 8) & kLanes;
-    const uint32_t ga = (((a >> 8) & kLanes) * g + ((b >> 8) & kLanes) * f) & ~kLanes;
-    return rb | ga;
-}
-
-// Source-over for premultiplied pixels: s + d * (1 - sa), with exact rounding of / 255.
-ESCAPE_INLINE uint32_t over(uint32_t s, uint32_t d) {
-    const uint32_t ia = 255 - (s >> 24);
-    if (ia == 0) return s;
-    uint32_t rb = (d & kLanes) * ia + 0x00800080;
-    rb = ((rb + ((rb >> 8) & kLanes)) >> 8) & kLanes;
-    uint32_t ga = ((d >> 8) & kLanes) * ia + 0x00800080;
-    ga = (ga + ((ga >> 8) & kLanes)) & ~kLanes;
-    return s + (rb | ga);
-}
-
-// Tint factors 0..256, premultiplied by the tint's alpha.
-struct Tint {
-    uint32_t r, g, b, a;
-    bool identity() const { return r == 256 && g == 256 && b == 256 && a == 256; }
-};
-
-Tint makeTint(Color c) {
-    const float a = std::clamp(c.a, 0.0f, 1.0f);
-    auto f = [a](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * a * 256)); };
-    return {f(c.r), f(c.g), f(c.b), uint32_t(std::lround(a * 256))};
-}
-
-ESCAPE_INLINE uint32_t applyTint(uint32_t p, const Tint& t) {
-    return packPixel((pixelR(p) * t.r) >> 8, (pixelG(p) * t.g) >> 8, (pixelB(p) * t.b) >> 8,
-                     (pixelA(p) * t.a) >> 8);
-}
-
-enum class Blend { Copy, Over, TintOver };
-
-// Texel fetches in 16.16 texel coordinates. The clamped forms serve a span's first and last
-// pixels; in between, the "inside" forms skip the clamps.
-struct Sampler {
-    const uint32_t* px;
-    int w, h;
-    ESCAPE_INLINE uint32_t nearest(int64_t s, int64_t t) const {
-        const int x = int(std::clamp<int64_t>(s >> 16, 0, w - 1));
-        const int y = int(std::clamp<int64_t>(t >> 16, 0, h - 1));
-        return px[size_t(y) * w + x];
-    }
-    ESCAPE_INLINE uint32_t nearestInside(int64_t s, int64_t t) const {
-        return px[size_t(t >> 16) * w + size_t(s >> 16)];
-    }
-    ESCAPE_INLINE uint32_t bilinear(int64_t s, int64_t t) const {
-        s -= kOne / 2;  // texel centres sit at +0.5
-        t -= kOne / 2;
-        const int64_t xs = s >> 16, ys = t >> 16;
-        const uint32_t fx = uint32_t((s >> 8) & 0xFF), fy = uint32_t((t >> 8) & 0xFF);
-        const int x0 = int(std::clamp<int64_t>(xs, 0, w - 1)), x1 = int(std::clamp<int64_t>(xs + 1, 0, w - 1));
-        const int y0 = int(std::clamp<int64_t>(ys, 0, h - 1)), y1 = int(std::clamp<int64_t>(ys + 1, 0, h - 1));
-        const uint32_t* r0 = px + size_t(y0) * w;
-        const uint32_t* r1 = px + size_t(y1) * w;
-        return lerpPixel(lerpPixel(r0[x0], r0[x1], fx), lerpPixel(r1[x0], r1[x1], fx), fy);
-    }
-    ESCAPE_INLINE uint32_t bilinearInside(int64_t s, int64_t t) const {
-        s -= kOne / 2;
-        t -= kOne / 2;
-        const uint32_t fx = uint32_t((s >> 8) & 0xFF), fy = uint32_t((t >> 8) & 0xFF);
-        const uint32_t* r0 = px + size_t(t >> 16) * w + size_t(s >> 16);
-        const uint32_t* r1 = r0 + w;
-        return lerpPixel(lerpPixel(r0[0], r0[1], fx), lerpPixel(r1[0], r1[1], fx), fy);
-    }
-};
 
 // Of the pixels i = 0..n-1 of a span whose coordinate is v + i * dv, the ones with the
 // coordinate in [lo, hi), narrowed by one pixel at each end against rounding.
