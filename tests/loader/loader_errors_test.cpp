@@ -2,6 +2,7 @@
 // problems of a scene come together, and a scene with problems leaves the engine untouched.
 #include <gtest/gtest.h>
 
+#include "platform/loader/json_text.h"
 #include "platform/loader/scene_loader.h"
 #include "tests/loader/loader_support.h"
 
@@ -161,6 +162,38 @@ TEST(LoaderFiles, SecondSceneIsRefused) {
     ASSERT_FALSE(again.ok());
     EXPECT_NE(again.report().find("already holds a scene"), std::string::npos);
     EXPECT_EQ(t.engine.scene().root().childCount(), children);
+}
+
+}  // namespace
+
+namespace {
+
+// `depth` objects, each the only child of the one before.
+std::string nestedChildren(int depth) {
+    std::string s = R"({"root": )";
+    for (int i = 0; i < depth; ++i) s += R"({"name": "n", "children": [)";
+    s += R"({"name": "leaf"})";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s + "}";
+}
+
+TEST(LoaderDepth, HundredThousandNestedChildrenAreRefusedWithoutOverflow) {
+    TestEngine t;
+    const auto result = eng::loadSceneFromString(t.engine, nestedChildren(100000), scenePath("loader"), "deep.json");
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_NE(result.problems[0].text().find("deep.json:1:"), std::string::npos);
+    EXPECT_NE(result.problems[0].message.find("nesting deeper than"), std::string::npos);
+    EXPECT_EQ(t.engine.scene().root().childCount(), 0);
+}
+
+TEST(LoaderDepth, DeepButAllowedNestingLoads) {
+    TestEngine t;
+    const int depth = eng::kMaxJsonDepth / 2 - 2;  // each level is an object and its children array
+    const auto result = eng::loadSceneFromString(t.engine, nestedChildren(depth), scenePath("loader"));
+    ASSERT_TRUE(result.ok()) << result.report();
+    std::string path;  // the outermost object is the root, which paths leave out
+    for (int i = 1; i < depth; ++i) path += "n/";
+    EXPECT_TRUE(t.engine.scene().find(path + "leaf").valid());
 }
 
 }  // namespace
