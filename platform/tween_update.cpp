@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/scene.h"
 #include "platform/tween_impl.h"
 
 namespace eng {
@@ -116,40 +117,33 @@ bool Tweens::Impl::seek(uint32_t slot, float time) {
         if (d.ease != Ease::Linear && d.duration > 0) time = d.duration * evaluateEase(d.ease, time / d.duration);
         return seekSequence(slot, time);
     }
+    // Like the other per-frame systems, tweens write the object's data directly: one
+    // lookup per tween and frame, which also tells whether the object still exists.
     GameObject t = d.target;
-    if (!t.valid()) return false;
+    ObjectData* od = t.scene() ? t.scene()->data(t.id()) : nullptr;
+    if (!od) return false;
     const float f = d.duration > 0 ? std::clamp(time / d.duration, 0.0f, 1.0f) : 1.0f;
     const float e = evaluateEase(d.ease, f);
     switch (d.kind) {
-    case TweenKind::MoveLocal: t.setLocalPosition(lerp(d.from, d.end, e)); break;
-    case TweenKind::MoveLocalX: {
-        Vec3 p = t.localPosition();
-        p.x = lerp(d.from.x, d.end.x, e);
-        t.setLocalPosition(p);
-        break;
-    }
-    case TweenKind::MoveLocalY: {
-        Vec3 p = t.localPosition();
-        p.y = lerp(d.from.y, d.end.y, e);
-        t.setLocalPosition(p);
-        break;
-    }
+    case TweenKind::MoveLocal: od->localPosition = lerp(d.from, d.end, e); break;
+    case TweenKind::MoveLocalX: od->localPosition.x = lerp(d.from.x, d.end.x, e); break;
+    case TweenKind::MoveLocalY: od->localPosition.y = lerp(d.from.y, d.end.y, e); break;
     case TweenKind::Move: t.setPosition(lerp(d.from, d.end, e)); break;
-    case TweenKind::Scale: t.setLocalScale(lerp(d.from, d.end, e)); break;
+    case TweenKind::Scale: od->localScale = lerp(d.from, d.end, e); break;
     case TweenKind::Rotate:
         // The turn runs to an angle equal to the target; the end is the target as given.
-        t.setLocalRotation(e == 1.0f ? d.to.x : lerp(d.from.x, d.end.x, e));
+        od->localRotation = e == 1.0f ? d.to.x : lerp(d.from.x, d.end.x, e);
         break;
     case TweenKind::FadeSprite:
-        if (SpriteRenderer* s = t.sprite()) s->color.a = lerp(d.from.x, d.end.x, e);
+        if (od->sprite) od->sprite->color.a = lerp(d.from.x, d.end.x, e);
         break;
     case TweenKind::FadeImage:
-        if (Image* i = t.image()) i->color.a = lerp(d.from.x, d.end.x, e);
-        else if (Text* x = t.text()) x->color.a = lerp(d.from.x, d.end.x, e);
+        if (od->image) od->image->color.a = lerp(d.from.x, d.end.x, e);
+        else if (od->text) od->text->color.a = lerp(d.from.x, d.end.x, e);
         break;
     case TweenKind::Shake: {
         const Vec3 p = d.from + sampleShake(d.extra->shake, std::clamp(time, 0.0f, d.duration), d.ease);
-        t.setLocalPosition(d.extra->snapping ? rounded(p) : p);
+        od->localPosition = d.extra->snapping ? rounded(p) : p;
         break;
     }
     case TweenKind::Sequence: break;
