@@ -2,13 +2,27 @@
 //
 // Semantics the game was written against:
 // - default ease OutQuad; Penner's equations, Back overshoot 1.70158;
+// - a tween takes its start value when it starts playing (after its delay), not when made;
 // - a sequence is a timeline (append at the end, appendInterval extends it, insert at a
-//   time); a sequence's own ease is Linear; nested tweens do not loop on their own;
-// - loops: -1 endless; Yoyo alternates forward and backward (backward runs the ease backwards);
-// - auto-kill on by default; with it off a finished tween stays and can be restarted or killed;
-// - kill stops where it is (no completion) unless asked to complete;
+//   time, join at the start of the last tween placed by append, insert or join; a nested
+//   tween's own delay shifts it later); a sequence's own ease is Linear; nested tweens do
+//   not loop on their own, are played only by their sequence and take their start values
+//   when the sequence first reaches them; their completion callbacks run each time the
+//   sequence passes their end going forward;
+// - loops: -1 endless; Restart replays from the start values; Yoyo alternates forward and
+//   backward (backward runs the ease backwards: at backward time t the value is the
+//   forward value at 1 - t); onComplete runs once, after the last loop (never for endless);
+// - auto-kill on by default; with it off a finished tween stays at its end and can be
+//   restarted (from its first start values, waiting for its delay again) or killed;
+// - kill stops where it is (no completion) unless asked to complete, which plays the rest
+//   at once, nested callbacks and completion included; an endless tween just stops;
 // - rotation goes the shortest way (change wrapped into -180..180);
-// - a tween whose object is destroyed stops silently.
+// - a shake of position zig-zags about the position at its start with vibrato x duration
+//   segments (at least 2), each turning about 180 degrees +- randomness, fading out with
+//   slower later segments, and ends where it began; each segment runs with the tween's ease;
+// - a tween whose object is destroyed stops silently (no callback);
+// - callbacks run after the tween that raised them has been updated, so they may create,
+//   kill or restart tweens, their own included; tweens made in a callback start next frame.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +81,7 @@ public:
     Tween& insert(float atSeconds, Tween t);
     Tween& join(Tween t);  // at the start time of the last appended tween
 
+    // On a nested tween these do nothing: its sequence owns it.
     void kill(bool complete = false);
     void restart();
     bool isActive() const;   // exists (not killed, not auto-killed)
@@ -99,13 +114,14 @@ public:
                         float randomness = 90, bool snapping = false, bool fadeOut = true);
     Tween sequence();
 
-    // Kills every tween on `target` (without completion).
+    // Kills every top-level tween on `target` (sequences are killed through their own
+    // handles) and returns how many.
     int killAll(GameObject target, bool complete = false);
     void killEverything();
 
     // Advances every running tween; completion callbacks run inside.
     void update(float dt);
-    size_t activeCount() const;
+    size_t activeCount() const;  // live top-level tweens and sequences
 
     // Internal, for Tween handles.
     struct Impl;

@@ -149,6 +149,19 @@ TEST_F(TweenLifetime, KillAllKillsOnlyTheTargetsTweens) {
     EXPECT_EQ(a.localPosition().x, 3.0f);
 }
 
+TEST_F(TweenLifetime, KillAllLeavesSequencesAndNestedTweensToTheirSequence) {
+    GameObject o = make();
+    Tween nested = tweens.moveLocalX(o, 1, 1).setEase(Ease::Linear);
+    Tween s = tweens.sequence();
+    s.append(nested);
+    EXPECT_EQ(tweens.killAll(o), 0);
+    nested.kill();  // a nested tween belongs to its sequence
+    run(0.5f);
+    EXPECT_TRUE(s.isActive());
+    EXPECT_TRUE(nested.isActive());
+    EXPECT_NEAR(o.localPosition().x, 0.5f, 1e-4f);
+}
+
 TEST_F(TweenLifetime, KillEverythingLeavesNothingRunning) {
     GameObject o = make();
     bool done = false;
@@ -202,6 +215,26 @@ TEST_F(TweenLifetime, CallbacksMayCreateAndKillTweens) {
     EXPECT_EQ(o.localScale().x, 2.0f);
     EXPECT_EQ(tweens.activeCount(), 0u);
     for (const Tween& t : made) EXPECT_FALSE(t.isActive());
+}
+
+TEST_F(TweenLifetime, TweensMadeInACallbackStartNextFrame) {
+    GameObject o = make();
+    tweens.moveLocalY(o, 1, 0.25f).onComplete([&] { tweens.moveLocalX(o, 1, 0.25f).setEase(Ease::Linear); });
+    run(0.25f);
+    EXPECT_EQ(o.localPosition().x, 0.0f);
+    run(0.125f);
+    EXPECT_NEAR(o.localPosition().x, 0.5f, 1e-4f);
+}
+
+TEST_F(TweenLifetime, AHandleRebuiltFromItsIdReachesTheTween) {
+    GameObject o = make();
+    tweens.scale(o, {2, 2, 2}, 1);
+    const Tween made = tweens.moveLocalX(o, 1, 1);
+    Tween rebuilt(&tweens, made.id());
+    EXPECT_TRUE(rebuilt.isActive());
+    rebuilt.kill();
+    EXPECT_FALSE(made.isActive());
+    EXPECT_FALSE(Tween(&tweens, 12345).isActive());
 }
 
 TEST_F(TweenLifetime, ACallbackMayRestartItsOwnTween) {
