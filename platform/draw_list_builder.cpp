@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/engine_impl.h"
 
 namespace eng {
 
@@ -17,73 +18,77 @@ Affine2 spriteBox(const SpriteInfo& info) {
 // Maps the unit square onto a box of `size` centred on the object.
 Affine2 centredBox(Vec2 size) { return {size.x, 0, 0, size.y, -size.x / 2, -size.y / 2}; }
 
+constexpr uint32_t kSprite = 0, kImage = 1, kText = 2, kParticle = 3;
+
 }  // namespace
 
 DrawList Engine::buildDrawList() {
     DrawList list;
+    buildDrawList(list);
+    return list;
+}
+
+void Engine::buildDrawList(DrawList& list) {
     list.camera = camera_;
-    std::vector<ActiveObject> active;
+    list.masks.clear();
+    list.items.clear();
+    auto& active = impl_->drawActive;
     scene_->collectActive(active);
 
-    for (const ActiveObject& a : active) {
-        const ObjectData& d = *a.data;
-        if (d.mask && d.mask->enabled) {
+    // First what to draw, as small sortable entries; the items are made in drawing order.
+    auto& sources = impl_->drawSources;
+    sources.clear();
+    for (uint32_t i = 0; i < active.size(); ++i) {
+        const ObjectData& d = *active[i].data;
+        auto add = [&](int order, uint32_t part) {
+            sources.push_back({order, static_cast<uint32_t>(sources.size()), i, part});
+        };
+        if (d.mask && d.mask->enabled)
             if (const SpriteInfo* info = assets_.sprite(d.mask->sprite))
-                list.masks.push_back({d.mask->sprite, a.world * spriteBox(*info), d.mask->backSortingOrder,
+                list.masks.push_back({d.mask->sprite, active[i].world * spriteBox(*info), d.mask->backSortingOrder,
                                       d.mask->frontSortingOrder});
-        }
-        if (d.sprite && d.sprite->enabled) {
-            if (const SpriteInfo* info = assets_.sprite(d.sprite->sprite)) {
-                DrawItem item;
-                item.sprite = d.sprite->sprite;
-                item.transform = a.world * spriteBox(*info);
-                item.color = d.sprite->color;
-                item.sortingOrder = d.sprite->sortingOrder;
-                list.items.push_back(std::move(item));
-            }
-        }
-        if (d.image && d.image->enabled) {
-            DrawItem item;
+        if (d.sprite && d.sprite->enabled && assets_.sprite(d.sprite->sprite)) add(d.sprite->sortingOrder, kSprite);
+        if (d.image && d.image->enabled) add(d.image->sortingOrder, kImage);
+        if (d.text && d.text->enabled) add(d.text->sortingOrder, kText);
+        if (d.particles)
+            for (uint32_t n = 0; n < d.particles->particles.size(); ++n) add(d.particles->sortingOrder, kParticle + n);
+    }
+    std::sort(sources.begin(), sources.end());
+
+    list.items.resize(sources.size());
+    for (size_t k = 0; k < sources.size(); ++k) {
+        const auto& src = sources[k];
+        const ActiveObject& a = active[src.object];
+        const ObjectData& d = *a.data;
+        DrawItem& item = list.items[k];
+        item.sortingOrder = src.order;
+        if (src.part == kSprite) {
+            item.sprite = d.sprite->sprite;
+            item.transform = a.world * spriteBox(*assets_.sprite(d.sprite->sprite));
+            item.color = d.sprite->color;
+        } else if (src.part == kImage) {
             item.sprite = d.image->sprite;
             item.transform = a.world * centredBox(d.image->size);
             item.color = d.image->color;
-            item.sortingOrder = d.image->sortingOrder;
-            list.items.push_back(std::move(item));
-        }
-        if (d.text && d.text->enabled) {
-            DrawItem item;
+        } else if (src.part == kText) {
             item.kind = DrawItem::Kind::Text;
             item.transform = a.world * centredBox(d.text->size);
             item.color = d.text->color;
-            item.sortingOrder = d.text->sortingOrder;
             item.text = d.text->text;
             item.fontSize = d.text->fontSize * std::hypot(a.world.c, a.world.d);
             item.align = d.text->align;
-            list.items.push_back(std::move(item));
-        }
-        if (d.particles) {
+        } else {
             const ParticleSystem& ps = *d.particles;
-            for (const Particle& p : ps.particles) {
-                DrawItem item;
-                item.sprite = ps.sprite;
-                item.transform = {ps.size, 0, 0, ps.size, p.position.x - ps.size / 2, p.position.y - ps.size / 2};
-                item.color = ps.color;
-                item.color.a *= p.lifetime > 0 ? std::max(0.0f, 1 - p.age / p.lifetime) : 0;  // fades out
-                item.sortingOrder = ps.sortingOrder;
-                list.items.push_back(std::move(item));
-            }
+            const Particle& p = ps.particles[src.part - kParticle];
+            item.sprite = ps.sprite;
+            item.transform = {ps.size, 0, 0, ps.size, p.position.x - ps.size / 2, p.position.y - ps.size / 2};
+            item.color = ps.color;
+            item.color.a *= p.lifetime > 0 ? std::max(0.0f, 1 - p.age / p.lifetime) : 0;  // fades out
         }
+        for (size_t m = 0; m < list.masks.size(); ++m)
+            if (item.sortingOrder > list.masks[m].backSortingOrder && item.sortingOrder <= list.masks[m].frontSortingOrder)
+                item.masks.push_back(static_cast<int>(m));
     }
-
-    std::stable_sort(list.items.begin(), list.items.end(),
-                     [](const DrawItem& x, const DrawItem& y) { return x.sortingOrder < y.sortingOrder; });
-    if (!list.masks.empty())
-        for (DrawItem& item : list.items)
-            for (size_t m = 0; m < list.masks.size(); ++m)
-                if (item.sortingOrder > list.masks[m].backSortingOrder &&
-                    item.sortingOrder <= list.masks[m].frontSortingOrder)
-                    item.masks.push_back(static_cast<int>(m));
-    return list;
 }
 
 }  // namespace eng

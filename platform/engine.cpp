@@ -37,7 +37,7 @@ void Engine::step(float dt) {
     impl_->scheduler.runDue(time_, frame_);
     // 6. Tweens, then animation clips and particles.
     tweens_->update(dt);
-    scene_->collectActive(impl_->active);
+    scene_->collectActive(impl_->active, false);
     advanceAnimations(impl_->active, dt);
     advanceParticles(impl_->active, dt);
     // 7. Trigger contacts, after the frame's movement.
@@ -46,7 +46,8 @@ void Engine::step(float dt) {
     // 8. End-of-frame destruction.
     scene_->flushDestroyed();
     // 9. Render.
-    backend_.present(buildDrawList(), assets_);
+    buildDrawList(impl_->frame);
+    backend_.present(impl_->frame, assets_);
 
     scene_->releaseDestroyedComponents();
 }

@@ -150,6 +150,8 @@ public:
 
 private:
     struct Impl;
+    void buildDrawList(DrawList& out);  // refills `out`, keeping its storage
+
     Backend& backend_;
     Assets assets_;
     Log log_;

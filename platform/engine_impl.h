@@ -15,7 +15,19 @@ struct Engine::Impl {
     Scheduler scheduler;
     PointerRouter pointer;
     TriggerContacts triggers;
-    std::vector<ActiveObject> active;  // reused every frame
+    // Reused every frame.
+    std::vector<ActiveObject> active, drawActive;
+    DrawList frame;
+    struct DrawSource {
+        int order;
+        uint32_t seq;     // position in hierarchy order, for equal orders
+        uint32_t object;  // index into `active`
+        uint32_t part;    // 0 sprite, 1 image, 2 text, 3 + n particle n
+        friend bool operator<(const DrawSource& x, const DrawSource& y) {
+            return x.order != y.order ? x.order < y.order : x.seq < y.seq;
+        }
+    };
+    std::vector<DrawSource> drawSources;
     // Web-request continuations hold it weakly: a reply that arrives after the engine is
     // gone is dropped.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

@@ -297,8 +297,8 @@ void Scene::runStarts() {
 }
 
 void Scene::runUpdates() {
-    std::vector<ActiveObject> active;
-    collectActive(active);
+    std::vector<ActiveObject>& active = impl_->scratch;
+    collectActive(active, false);
     std::vector<std::pair<ObjectId, Component*>> list;
     for (const auto& a : active)
         for (auto& c : a.data->components)
@@ -311,20 +311,21 @@ void Scene::runUpdates() {
     }
 }
 
-void Scene::collectActive(std::vector<ActiveObject>& out) const {
+void Scene::collectActive(std::vector<ActiveObject>& out, bool withTransforms) const {
     out.clear();
-    collectActive(impl_->root, Affine2{}, 0, out);
+    collectActive(impl_->root, Affine2{}, 0, withTransforms, out);
 }
 
-void Scene::collectActive(ObjectId id, const Affine2& parentWorld, float parentZ,
+void Scene::collectActive(ObjectId id, const Affine2& parentWorld, float parentZ, bool withTransforms,
                           std::vector<ActiveObject>& out) const {
     ObjectData* d = data(id);
     if (!d || !d->activeInHierarchy || d->destroyPending || d->dying) return;
-    const Affine2 world =
-        parentWorld * Affine2::trs(d->localPosition.xy(), d->localRotation, d->localScale.xy());
+    Affine2 world;
+    if (withTransforms)
+        world = parentWorld * Affine2::trs(d->localPosition.xy(), d->localRotation, d->localScale.xy());
     const float z = parentZ + d->localPosition.z;
     out.push_back({id, d, world, z});
-    for (ObjectId c : d->children) collectActive(c, world, z, out);
+    for (ObjectId c : d->children) collectActive(c, world, z, withTransforms, out);
 }
 
 }  // namespace eng

@@ -104,8 +104,8 @@ public:
     // went, so a handler that destroyed its own object may still return safely.
     void releaseDestroyedComponents();
     // Active objects of the live hierarchy in depth-first order, skipping the subtrees
-    // that await destruction.
-    void collectActive(std::vector<ActiveObject>& out) const;
+    // that await destruction; world transforms left at identity unless asked for.
+    void collectActive(std::vector<ActiveObject>& out, bool withTransforms = true) const;
     // True when the object or one of its ancestors awaits end-of-frame destruction; such
     // objects get no further events except onDisable and onDestroy.
     bool isBeingDestroyed(ObjectId id) const;
@@ -136,7 +136,7 @@ private:
     void destroyNow(ObjectId id);
     void subtree(ObjectId id, std::vector<ObjectId>& out) const;
     ObjectId cloneTree(ObjectId source, CloneState& state);
-    void collectActive(ObjectId id, const Affine2& parentWorld, float parentZ,
+    void collectActive(ObjectId id, const Affine2& parentWorld, float parentZ, bool withTransforms,
                        std::vector<ActiveObject>& out) const;
 
     Engine& engine_;

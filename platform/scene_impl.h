@@ -37,6 +37,8 @@ struct Scene::Impl {
         double due;
     };
     std::vector<DelayedDestroy> delayedDestroy;
+
+    std::vector<ActiveObject> scratch;  // reused by the every-frame steps
 };
 
 // Seconds of tolerance when comparing due times with the clock, so that float delays and

@@ -28,19 +28,30 @@ void deliver(Scene& scene, ObjectId target, F fn) {
 }  // namespace
 
 void TriggerContacts::update(Scene& scene, const std::vector<ActiveObject>& active) {
+    // Only pairs with a trigger count, so each trigger looks for the boxes whose x range
+    // meets its own; all boxes are sorted by their left edge.
     boxes_.clear();
+    triggers_.clear();
+    float widest = 0;
     for (const ActiveObject& a : active)
-        if (const BoxCollider2D* c = a.data->collider.get(); c && c->enabled)
-            boxes_.push_back({colliderRect(*c, a.world), a.id, c->isTrigger});
-    std::sort(boxes_.begin(), boxes_.end(), [](const Box& p, const Box& q) { return p.rect.min.x < q.rect.min.x; });
+        if (const BoxCollider2D* c = a.data->collider.get(); c && c->enabled) {
+            const Box b{colliderRect(*c, a.world), a.id, c->isTrigger};
+            widest = std::max(widest, b.rect.max.x - b.rect.min.x);
+            boxes_.push_back(b);
+            if (b.trigger) triggers_.push_back(b);
+        }
+    auto byLeft = [](const Box& p, const Box& q) { return p.rect.min.x < q.rect.min.x; };
+    std::sort(boxes_.begin(), boxes_.end(), byLeft);
 
     next_.clear();
-    for (size_t i = 0; i < boxes_.size(); ++i) {
-        const Box& p = boxes_[i];
-        for (size_t j = i + 1; j < boxes_.size() && boxes_[j].rect.min.x < p.rect.max.x; ++j) {
-            const Box& q = boxes_[j];
-            if (!(p.trigger || q.trigger) || !p.rect.overlaps(q.rect)) continue;
-            next_.push_back(lower(p.id, q.id) ? Pair{p.id, q.id} : Pair{q.id, p.id});
+    for (const Box& t : triggers_) {
+        // Boxes starting further left than t.min.x - widest end before t begins.
+        const Box probe{{{t.rect.min.x - widest, 0}, {}}, {}, false};
+        auto it = std::lower_bound(boxes_.begin(), boxes_.end(), probe, byLeft);
+        for (; it != boxes_.end() && it->rect.min.x < t.rect.max.x; ++it) {
+            if (it->id == t.id || !it->rect.overlaps(t.rect)) continue;
+            if (it->trigger && lower(it->id, t.id)) continue;  // two triggers: found from the lower one
+            next_.push_back(lower(t.id, it->id) ? Pair{t.id, it->id} : Pair{it->id, t.id});
         }
     }
     std::sort(next_.begin(), next_.end());

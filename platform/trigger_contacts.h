@@ -10,7 +10,7 @@ namespace eng {
 
 class TriggerContacts {
 public:
-    // Finds this frame's overlapping pairs (sort and sweep on x) and reports the changes.
+    // Finds this frame's overlapping pairs (sorted on x) and reports the changes.
     void update(Scene& scene, const std::vector<ActiveObject>& active);
     size_t contactCount() const { return current_.size(); }
 
@@ -30,7 +30,7 @@ private:
         }
         friend bool operator==(const Pair& p, const Pair& q) { return p.a == q.a && p.b == q.b; }
     };
-    std::vector<Box> boxes_;
+    std::vector<Box> boxes_, triggers_;
     std::vector<Pair> current_, next_;
 };
 

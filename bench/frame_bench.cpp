@@ -1,0 +1,92 @@
+// One frame step of a busy scene: 2,000 active objects, each with a sprite and a collider
+// (one in ten a trigger, a few with a small component), and 10,000 running tweens. The
+// backend ignores the frame, so this measures the engine alone. Target: under 1 ms.
+#include <benchmark/benchmark.h>
+
+#include "platform/engine.h"
+#include "platform/field_table.h"
+
+namespace {
+
+class NullBackend : public eng::Backend {
+public:
+    eng::PlatformKind platform() const override { return eng::PlatformKind::Desktop; }
+    std::string persistentDataPath() override { return "/tmp"; }
+    void present(const eng::DrawList&, const eng::Assets&) override {}
+    void setCursor(eng::Sprite, eng::Vec2, const eng::Assets&) override {}
+    void playSound(const std::string&, eng::Sound, float, bool, const eng::Assets&) override {}
+    void stopSound(const std::string&) override {}
+    bool isSoundPlaying(const std::string&) const override { return false; }
+    void setAudioPaused(bool) override {}
+    void openUrl(const std::string&) override {}
+    void httpGet(const std::string&, std::function<void(eng::HttpResponse)>) override {}
+    void pollCompletions() override {}
+    bool decodeImage(const std::string&, eng::SpriteInfo&) override { return false; }
+    void callPage(const std::string&, const std::vector<std::string>&) override {}
+    void quit() override {}
+};
+
+class Spin : public eng::Component {
+    ENG_COMPONENT(Spin)
+public:
+    float angle = 0;
+    void onUpdate() override { gameObject().setLocalRotation(angle += 1); }
+};
+
+const eng::ComponentType& Spin::Type() {
+    static const eng::ComponentType t = eng::describe<Spin>("Spin").field("angle", &Spin::angle);
+    return t;
+}
+
+void BM_FrameStep(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    const int tweens = static_cast<int>(state.range(1));
+    NullBackend backend;
+    eng::Engine engine(backend);
+    eng::SpriteInfo info;
+    info.name = "tile";
+    info.pixelWidth = info.pixelHeight = 40;
+    const eng::Sprite tile = engine.assets().addSprite(info);
+
+    // Twenty groups of a hundred, laid out on a grid so that some colliders overlap.
+    std::vector<eng::GameObject> all;
+    for (int g = 0; g < objects / 100; ++g) {
+        eng::GameObject group = engine.scene().create("group" + std::to_string(g));
+        for (int i = 0; i < 100; ++i) {
+            const int n = g * 100 + i;
+            eng::GameObject o = engine.scene().create("obj" + std::to_string(n), group);
+            o.setLocalPosition({static_cast<float>(n % 50) * 0.3f - 7, static_cast<float>(n / 50) * 0.25f - 5, 0});
+            auto* s = o.addSprite();
+            s->sprite = tile;
+            s->sortingOrder = n % 7;
+            auto* c = o.addCollider();
+            c->size = {0.4f, 0.4f};
+            c->isTrigger = n % 10 == 0;
+            if (n % 100 == 0) o.add<Spin>();
+            all.push_back(o);
+        }
+    }
+    engine.scene().start();
+    engine.step(1 / 60.0f);
+    for (int i = 0; i < tweens; ++i) {
+        eng::GameObject o = all[static_cast<size_t>(i) % all.size()];
+        engine.tweens().moveLocal(o, o.localPosition() + eng::Vec3{0.1f, 0.1f, 0}, 1.0f)
+            .setLoops(-1, eng::LoopType::Yoyo);
+    }
+
+    for (auto _ : state) engine.step(1 / 60.0f);
+
+    state.counters["objects"] = objects;
+    state.counters["tweens"] = static_cast<double>(engine.tweens().activeCount());
+    state.counters["per_object"] =
+        benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (tweens > 0)
+        state.counters["per_tween"] =
+            benchmark::Counter(tweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_FrameStep)->Args({2000, 0})->Args({2000, 10000})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
