@@ -10,7 +10,7 @@ import {fileURLToPath} from 'node:url';
 
 import {launchChromium} from './browser.mjs';
 import {
-  brightestIn, cameraOf, clickWorld, logLines, nextFrames, openGame, pixelsAt, waitForLog, worldOf, worldToReference,
+  brightestIn, cameraOf, clickWorld, localContext, logLines, nextFrames, openGame, pixelsAt, waitForLog, worldOf, worldToReference,
 } from './page-helpers.mjs';
 import {serve} from './static-server.mjs';
 
@@ -56,7 +56,7 @@ describe('web build on its check scene', () => {
   });
 
   test('draws sorting, alpha, tint, rotation, masks, panels, text and a downloaded picture', async () => {
-    const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
     const page = await openGame(context, server.url + '/');
     await waitForLog(page, 'probe: badge 60x60');
     await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
@@ -86,6 +86,7 @@ describe('web build on its check scene', () => {
     assert.ok(await brightestIn(page, at('Title/heading'), [6, 1], camera) > 600, 'the heading text is drawn');
     assert.ok(await brightestIn(page, at('Title/heading', 0, -1.6), [6, 0.8], camera) < 200, 'nothing below it');
     assert.ok(await brightestIn(page, at('Title/Play'), [1, 0.5], camera) > 600, 'the button label is drawn');
+    assert.deepEqual(context.outsideRequests, [], 'the page reached out only to the test server');
     await context.close();
   });
 
@@ -100,7 +101,7 @@ describe('web build on its check scene', () => {
   ];
   for (const layout of layouts) {
     test(`a click lands on the object under it, in reference pixels: ${layout.name}`, async () => {
-      const context = await browser.newContext({viewport: layout.viewport});
+      const context = await localContext(browser, server.url, {viewport: layout.viewport});
       const page = await openGame(context, server.url + '/' + layout.query);
       await nextFrames(page);
       // Off the button's centre, so that a mapping that only gets the centre right fails.
@@ -120,12 +121,13 @@ describe('web build on its check scene', () => {
       await nextFrames(page, 4);
       assert.ok(!(await logLines(page)).some((l) => l.includes('probe: down next')), 'a click beside a button misses it');
       await page.screenshot({path: path.join(shots, `check-click-${layout.viewport.width}x${layout.viewport.height}${layout.query ? '-stretch' : ''}.png`)});
-      await context.close();
+      assert.deepEqual(context.outsideRequests, [], 'the page reached out only to the test server');
+    await context.close();
     });
   }
 
   test('walks two rooms, saving each time; after a reload the save comes back from IndexedDB', async () => {
-    const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
     const page = await openGame(context, server.url + '/');
     await waitForLog(page, 'probe: no save');
     await waitForLog(page, 'probe: saved title');
@@ -163,11 +165,12 @@ describe('web build on its check scene', () => {
     await page.waitForFunction(() => window.escapeGame && window.escapeGame.gameStarted);
     await waitForLog(page, 'probe: save found room2');
     assert.ok(!(await logLines(page)).includes('probe: no save'));
+    assert.deepEqual(context.outsideRequests, [], 'the page reached out only to the test server');
     await context.close();
   });
 
   test('SyncFiles keeps one flush in flight and folds the requests that arrive meanwhile into one', async () => {
-    const context = await browser.newContext();
+    const context = await localContext(browser, server.url);
     const page = await openGame(context, server.url + '/');
     await page.waitForFunction(() => !window.SyncFiles.stats.inFlight && !window.SyncFiles.stats.queued);
     const result = await page.evaluate(async () => {
@@ -179,11 +182,12 @@ describe('web build on its check scene', () => {
       return {startedAtOnce, total: s.flushes - before, errors: s.errors};
     });
     assert.deepEqual(result, {startedAtOnce: 1, total: 2, errors: 0});
+    assert.deepEqual(context.outsideRequests, [], 'the page reached out only to the test server');
     await context.close();
   });
 
   test('vesta_call reaches the game with the page domain, and later calls too', async () => {
-    const context = await browser.newContext();
+    const context = await localContext(browser, server.url);
     const page = await openGame(context, server.url + '/');
     await waitForLog(page, 'probe: vesta_call 127.0.0.1');
     assert.equal(await page.evaluate(() => window.escapeGame.vesta_call('portal.example')), true);
@@ -191,11 +195,12 @@ describe('web build on its check scene', () => {
     // A name the game does not answer is refused and logged, not evaluated.
     assert.equal(await page.evaluate(() => window.escapeGame.callGame('alert(1)', 'x')), false);
     await waitForLog(page, "no function 'alert(1)'");
+    assert.deepEqual(context.outsideRequests, [], 'the page reached out only to the test server');
     await context.close();
   });
 
   test('each ad network shows a labelled overlay, pauses the sound and blocks input until it ends', async () => {
-    const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
     const page = await openGame(context, server.url + '/?adms=700');
     // A first gesture starts the page's audio (on the backdrop, away from any button).
     await clickWorld(page, [-8, 4.5], camera);
@@ -223,21 +228,23 @@ describe('web build on its check scene', () => {
     await page.evaluate(() => window.escapeGame.escape_ad_state(false));
     await clickWorld(page, at('Title/Play'), camera);
     await waitForLog(page, 'probe: up Play');
+    assert.deepEqual(context.outsideRequests, [], 'the page reached out only to the test server');
     await context.close();
   });
 
   test('the Escape key reaches the game once per press', async () => {
-    const context = await browser.newContext();
+    const context = await localContext(browser, server.url);
     const page = await openGame(context, server.url + '/');
     await page.keyboard.press('Escape');
     await waitForLog(page, 'probe: escape');
     await nextFrames(page, 4);
     assert.equal((await logLines(page)).filter((l) => l === 'probe: escape').length, 1);
+    assert.deepEqual(context.outsideRequests, [], 'the page reached out only to the test server');
     await context.close();
   });
 
   test('a sound plays through Web Audio: reported playing, then stopped when it ends', async () => {
-    const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
     const page = await openGame(context, server.url + '/');
     await clickWorld(page, at('Title/Play'), camera);
     await waitForLog(page, 'probe: saved room1');
@@ -246,11 +253,12 @@ describe('web build on its check scene', () => {
     await clickWorld(page, at('Room2/sound'), camera);
     await waitForLog(page, 'probe: sound playing');
     await waitForLog(page, 'probe: sound stopped', 5000);
+    assert.deepEqual(context.outsideRequests, [], 'the page reached out only to the test server');
     await context.close();
   });
 
   test('addresses open in a new tab through the page function, passed as a value', async () => {
-    const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
     await context.addInitScript(() => {
       window.openedAddresses = [];
       window.open = (...args) => {
@@ -268,11 +276,12 @@ describe('web build on its check scene', () => {
     await page.waitForFunction(() => window.openedAddresses.length > 0);
     const opened = await page.evaluate(() => window.openedAddresses);
     assert.deepEqual(opened, [["https://example.com/walk through?a='1'&b=\"2\"</script>", '_blank', 'noopener']]);
+    assert.deepEqual(context.outsideRequests, [], 'the page reached out only to the test server');
     await context.close();
   });
 
   test('without IndexedDB the game runs from memory and says so in the console', async () => {
-    const context = await browser.newContext({viewport: {width: 1280, height: 720}});
+    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
     await context.addInitScript(() => {
       Object.defineProperty(window, 'indexedDB', {get: () => undefined, configurable: true});
     });
@@ -284,6 +293,7 @@ describe('web build on its check scene', () => {
     await waitForLog(page, 'probe: saved room1');
     await page.waitForFunction(() => !window.SyncFiles.stats.inFlight);
     assert.equal(await page.evaluate(() => window.SyncFiles.stats.errors), 0);
+    assert.deepEqual(context.outsideRequests, [], 'the page reached out only to the test server');
     await context.close();
   });
 });

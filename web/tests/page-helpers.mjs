@@ -11,19 +11,28 @@ export function cameraOf(sceneFile) {
   return {center: scene.camera?.center || [0, 0], height: scene.camera?.height || 10, aspect: res[0] / res[1]};
 }
 
-// The world position of an object by path ("Title/Play"), adding up local positions (the
-// scenes this is used on neither scale nor turn their parents).
+// The world position of an object by path ("Title/Play"): its local position, rotation
+// and scale composed with those of its parents.
 export function worldOf(sceneFile, objectPath) {
   const scene = JSON.parse(fs.readFileSync(sceneFile, 'utf8'));
+  let m = [1, 0, 0, 1, 0, 0];  // a b c d tx ty: (a*x + c*y + tx, b*x + d*y + ty)
+  const compose = (node) => {
+    const [px, py] = node.position || [0, 0];
+    const s = node.scale === undefined ? [1, 1] : typeof node.scale === 'number' ? [node.scale, node.scale] : node.scale;
+    const r = ((node.rotation || 0) * Math.PI) / 180;
+    const local = [Math.cos(r) * s[0], Math.sin(r) * s[0], -Math.sin(r) * s[1], Math.cos(r) * s[1], px, py];
+    const [a, b, c, d, tx, ty] = m;
+    m = [a * local[0] + c * local[1], b * local[0] + d * local[1], a * local[2] + c * local[3],
+      b * local[2] + d * local[3], a * local[4] + c * local[5] + tx, b * local[4] + d * local[5] + ty];
+  };
   let node = scene.root;
-  let x = node.position?.[0] || 0, y = node.position?.[1] || 0;
+  compose(node);
   for (const step of objectPath.split('/')) {
     node = (node.children || []).find((c) => c.name === step);
     if (!node) throw new Error(`no object ${objectPath} in ${sceneFile}`);
-    x += node.position?.[0] || 0;
-    y += node.position?.[1] || 0;
+    compose(node);
   }
-  return [x, y];
+  return [m[4], m[5]];
 }
 
 export async function openGame(context, url, {waitStarted = true} = {}) {
@@ -114,4 +123,21 @@ export async function brightestIn(page, [x, y], [w, h], camera) {
     for (let i = 0; i < d.length; i += 4) best = Math.max(best, d[i] + d[i + 1] + d[i + 2]);
     return best;
   }, [a, b]);
+}
+
+// A browser context that reaches only `origin` (the test's own server): any other request
+// is answered by `answers` (address substring -> {status, contentType, body}) or refused,
+// and is recorded in context.outsideRequests.
+export async function localContext(browser, origin, {answers = {}, ...options} = {}) {
+  const context = await browser.newContext(options);
+  context.outsideRequests = [];
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith(origin + '/') || url.startsWith('blob:') || url.startsWith('data:')) return route.continue();
+    context.outsideRequests.push(url);
+    const key = Object.keys(answers).find((k) => url.includes(k));
+    if (key) return route.fulfill(answers[key]);
+    return route.abort('internetdisconnected');
+  });
+  return context;
 }
