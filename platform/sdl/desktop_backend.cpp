@@ -1,0 +1,138 @@
+#include "platform/sdl/desktop_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/render/image_decode.h"
+#include "platform/sdl/data_dir.h"
+#include "platform/sdl/letterbox.h"
+
+namespace eng {
+
+namespace {
+// A view far larger than the screen (a tall window at match 0) is drawn at most this big
+// and stretched; more pixels would only cost time.
+constexpr int kMaxCanvasSide = 4096;
+}  // namespace
+
+DesktopBackend::DesktopBackend(DesktopBackendOptions options)
+    : options_(std::move(options)),
+      renderer_([this](const std::string& m) { report(m); }, options_.renderThreads),
+      cursors_([this](const std::string& m) { report(m); }),
+      audio_([this](const std::string& m) { report(m); }),
+      http_(desktop::HttpClientOptions{options_.httpTimeoutSeconds}),
+      opener_(options_.urlOpener) {}
+
+DesktopBackend::~DesktopBackend() = default;
+
+void DesktopBackend::report(const std::string& message) {
+    if (engine_) engine_->log().write("desktop: " + message);
+    else std::fprintf(stderr, "desktop: %s\n", message.c_str());
+}
+
+bool DesktopBackend::openWindow(const desktop::WindowOptions& options, std::string* error) {
+    std::string why;
+    const bool ok = window_.open(options, &why);
+    if (!ok) report(why);
+    if (error) *error = why;
+    return ok;
+}
+
+void DesktopBackend::attach(Engine& engine) { engine_ = &engine; }
+
+desktop::PointerView DesktopBackend::pointerView() const {
+    desktop::PointerView view;
+    view.windowSize = window_.windowSize();
+    if (engine_) {
+        view.reference = engine_->camera().referenceResolution;
+        view.matchWidthOrHeight = engine_->canvasScaler().matchWidthOrHeight;
+    }
+    return view;
+}
+
+void DesktopBackend::handleEvent(const SDL_Event& event) {
+    if (!engine_) return;
+    switch (events_.apply(event, engine_->input(), pointerView())) {
+        case desktop::WindowAction::Quit:
+            closeRequested_ = true;
+            break;
+        case desktop::WindowAction::ToggleFullscreen:
+            window_.toggleFullscreen();
+            break;
+        case desktop::WindowAction::None:
+            break;
+    }
+}
+
+bool DesktopBackend::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+    return !closeRequested_;
+}
+
+std::string DesktopBackend::persistentDataPath() {
+    std::string error;
+    if (!desktop::ensureDir(options_.dataDir, &error) && !dataDirReported_) {
+        dataDirReported_ = true;  // every save would say it again
+        report(error);
+    }
+    return options_.dataDir;
+}
+
+void DesktopBackend::present(const DrawList& list, const Assets& assets) {
+    ++framesPresented_;
+    if (!window_.isOpen() || window_.minimised()) return;
+    const Vec2 ref = list.camera.referenceResolution;
+    const float match = engine_ ? engine_->canvasScaler().matchWidthOrHeight : 0.0f;
+    lastBox_ = desktop::fitView(window_.outputSize(), ref, match);
+    int w = std::max(1, int(std::lround(lastBox_.width)));
+    int h = std::max(1, int(std::lround(lastBox_.height)));
+    if (std::max(w, h) > kMaxCanvasSide) {
+        const double shrink = double(kMaxCanvasSide) / std::max(w, h);
+        w = std::max(1, int(w * shrink));
+        h = std::max(1, int(h * shrink));
+    }
+    if (lastBox_.empty()) {
+        window_.show(Bitmap{}, lastBox_);
+        return;
+    }
+    window_.show(renderer_.render(list, assets, w, h), lastBox_);
+}
+
+void DesktopBackend::setCursor(Sprite cursor, Vec2 hotSpot, const Assets& assets) {
+    if (!window_.isOpen()) return;
+    window_.setCursor(cursors_.get(cursor, hotSpot, assets, renderer_.pictures()));
+}
+
+void DesktopBackend::playSound(const std::string& key, Sound clip, float volume, bool loop, const Assets& assets) {
+    audio_.play(key, clip, volume, loop, assets);
+}
+
+void DesktopBackend::openUrl(const std::string& url) {
+    std::string error;
+    if (!opener_.open(url, &error)) report("openUrl: " + error);
+}
+
+void DesktopBackend::httpGet(const std::string& url, std::function<void(HttpResponse)> done) {
+    http_.get(url, std::move(done));
+}
+
+void DesktopBackend::pollCompletions() {
+    http_.poll();
+    opener_.reap();
+}
+
+bool DesktopBackend::decodeImage(const std::string& bytes, SpriteInfo& out) {
+    DecodedImage img;
+    if (!decodeImageBytes(bytes.data(), bytes.size(), img)) return false;
+    out.file.clear();
+    out.pixelWidth = img.width;
+    out.pixelHeight = img.height;
+    out.rgba = std::move(img.rgba);
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,102 @@
+// The desktop backend: window and drawing (SdlWindow + the software renderer), cursors,
+// sound (SdlAudio), the data folder, web requests (HttpClient), the address opener
+// (UrlOpener) and SDL events to the engine's input. Every part works without the others:
+// without a window nothing is drawn, without an audio device nothing is heard, so tests can
+// use the backend's requests, opener and files on a machine with neither.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/engine.h"
+#include "platform/render/software_renderer.h"
+#include "platform/sdl/cursor_cache.h"
+#include "platform/sdl/event_input.h"
+#include "platform/sdl/http_client.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/url_opener.h"
+
+namespace eng {
+
+struct DesktopBackendOptions {
+    PlatformKind platform = PlatformKind::Desktop;
+    std::string dataDir;            // the data folder itself (see desktop::dataDirFromEnvironment)
+    double httpTimeoutSeconds = 10;
+    std::string urlOpener;          // empty: $ESCAPE_URL_OPENER, else xdg-open
+    int renderThreads = 0;          // 0: the renderer picks
+};
+
+class DesktopBackend : public Backend {
+public:
+    explicit DesktopBackend(DesktopBackendOptions options);
+    ~DesktopBackend() override;
+
+    // Optional parts, each with SDL's matching subsystem initialised by the caller (audio
+    // initialises its own when needed). Failures are reported to the log.
+    bool openWindow(const desktop::WindowOptions& options, std::string* error = nullptr);
+    bool openAudio() { return audio_.open(); }
+
+    // The engine whose canvas scaler fits the view, whose input gets the events and whose
+    // log gets the backend's reports.
+    void attach(Engine& engine);
+    void detach() { engine_ = nullptr; }
+
+    // Feeds every waiting SDL event to the attached engine; false once the window asked to
+    // close.
+    bool pumpEvents();
+    // One event, as pumpEvents handles it (the window test feeds its own).
+    void handleEvent(const SDL_Event& event);
+    bool closeRequested() const { return closeRequested_; }
+
+    PlatformKind platform() const override { return options_.platform; }
+    std::string persistentDataPath() override;
+
+    void present(const DrawList& list, const Assets& assets) override;
+    void setCursor(Sprite cursor, Vec2 hotSpot, const Assets& assets) override;
+
+    void playSound(const std::string& key, Sound clip, float volume, bool loop, const Assets& assets) override;
+    void stopSound(const std::string& key) override { audio_.stop(key); }
+    bool isSoundPlaying(const std::string& key) const override { return audio_.isPlaying(key); }
+    void setAudioPaused(bool paused) override { audio_.setPaused(paused); }
+
+    void openUrl(const std::string& url) override;
+    void httpGet(const std::string& url, std::function<void(HttpResponse)> done) override;
+    void pollCompletions() override;
+    bool decodeImage(const std::string& bytes, SpriteInfo& out) override;
+    // The desktop has no hosting page; the engine has already logged the call.
+    void callPage(const std::string& function, const std::vector<std::string>& args) override {}
+    void quit() override { closeRequested_ = true; }
+
+    // For tests and the frame loop.
+    desktop::SdlWindow& window() { return window_; }
+    const desktop::SdlAudio& audio() const { return audio_; }
+    desktop::UrlOpener& opener() { return opener_; }
+    size_t requestsOutstanding() const { return http_.outstanding(); }
+    uint64_t framesPresented() const { return framesPresented_; }
+    // Where the view was last drawn, in output pixels.
+    const desktop::ViewBox& lastViewBox() const { return lastBox_; }
+
+private:
+    void report(const std::string& message);
+    desktop::PointerView pointerView() const;
+
+    DesktopBackendOptions options_;
+    Engine* engine_ = nullptr;
+    SoftwareRenderer renderer_;
+    desktop::SdlWindow window_;
+    desktop::CursorCache cursors_;
+    desktop::SdlAudio audio_;
+    desktop::HttpClient http_;
+    desktop::UrlOpener opener_;
+    desktop::EventInput events_;
+    desktop::ViewBox lastBox_;
+    Vec2 lastReference_{1280, 720};
+    bool closeRequested_ = false;
+    bool dataDirReported_ = false;
+    uint64_t framesPresented_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,30 @@
+#include "platform/sdl/letterbox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng::desktop {
+
+ViewBox fitView(Vec2 window, Vec2 reference, float matchWidthOrHeight) {
+    if (window.x <= 0 || window.y <= 0 || reference.x <= 0 || reference.y <= 0) return {};
+    const float match = std::clamp(std::isfinite(matchWidthOrHeight) ? matchWidthOrHeight : 0.0f, 0.0f, 1.0f);
+    const float logWidth = std::log2(window.x / reference.x);
+    const float logHeight = std::log2(window.y / reference.y);
+    const float scale = std::exp2(logWidth + (logHeight - logWidth) * match);
+    ViewBox box;
+    box.scale = scale;
+    box.width = reference.x * scale;
+    box.height = reference.y * scale;
+    box.x = (window.x - box.width) / 2;
+    box.y = (window.y - box.height) / 2;
+    return box;
+}
+
+std::optional<Vec2> windowToReference(Vec2 point, const ViewBox& box, Vec2 reference) {
+    if (box.empty() || reference.x <= 0 || reference.y <= 0) return std::nullopt;
+    const float u = std::clamp((point.x - box.x) / box.width, 0.0f, 1.0f);
+    const float v = std::clamp((point.y - box.y) / box.height, 0.0f, 1.0f);
+    return Vec2{u * reference.x, (1 - v) * reference.y};
+}
+
+}  // namespace eng::desktop

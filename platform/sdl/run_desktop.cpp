@@ -1,0 +1,90 @@
+// The desktop frame loop: events to input, one engine step per frame with the measured
+// time, and a 60 frames per second cap that sleeps instead of spinning.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "platform/sdl/data_dir.h"
+#include "platform/sdl/desktop.h"
+#include "platform/sdl/desktop_backend.h"
+
+namespace eng {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr double kMaxStepSeconds = 0.1;  // a stall (a dragged window, a breakpoint) is not a jump in time
+
+double secondsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+uint64_t clockSeed() {
+    const auto now = static_cast<uint64_t>(Clock::now().time_since_epoch().count());
+    return now ? now : 1;
+}
+
+int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>& setup) {
+    DesktopBackendOptions b;
+    b.platform = options.platform;
+    b.dataDir = desktop::dataDirFromEnvironment(options.dataDir, options.appName);
+    b.httpTimeoutSeconds = options.httpTimeoutSeconds;
+    b.urlOpener = options.urlOpener;
+    DesktopBackend backend(b);
+
+    desktop::WindowOptions w;
+    w.title = options.title;
+    w.width = options.width;
+    w.height = options.height;
+    w.fullscreen = options.fullscreen;
+    w.vsync = options.vsync;
+    std::string error;
+    if (!backend.openWindow(w, &error)) return 1;  // already reported
+
+    Engine engine(backend, EngineOptions{options.seed ? options.seed : clockSeed()});
+    engine.log().setEcho(true);  // the desktop run is the developer's: show the debug log
+    backend.attach(engine);
+    struct Detach {
+        DesktopBackend& b;
+        ~Detach() { b.detach(); }  // the engine goes before the backend
+    } detach{backend};
+    backend.openAudio();
+
+    if (!setup(engine)) return 1;
+    engine.scene().start();
+
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    for (;;) {
+        const Clock::time_point frameStart = Clock::now();
+        backend.pumpEvents();
+        if (backend.closeRequested() || engine.quitRequested()) break;
+        const double dt = std::clamp(secondsBetween(last, frameStart), 0.0, kMaxStepSeconds);
+        last = frameStart;
+        engine.step(static_cast<float>(dt));
+        if (backend.closeRequested() || engine.quitRequested()) break;
+        const Clock::time_point frameEnd = Clock::now();
+        if (options.quitAfterSeconds > 0 && secondsBetween(start, frameEnd) >= options.quitAfterSeconds) break;
+        const double rest = kFrameSeconds - secondsBetween(frameStart, frameEnd);
+        if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runDesktop(const DesktopOptions& options, const std::function<bool(Engine&)>& setup) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "desktop: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    const int status = runWithSdl(options, setup);  // everything SDL-made is freed inside
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace eng
