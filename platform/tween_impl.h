@@ -35,24 +35,26 @@ struct TweenExtra {
     float seekTime = 0;  // the sequence time last applied to the children
 };
 
+// Fields read every frame come first, so a running tween touches few cache lines.
 struct TweenData {
     uint32_t id = 0;  // 0: free slot
     TweenKind kind = TweenKind::MoveLocal;
-    Ease ease = kDefaultEase;
-    LoopType loopType = LoopType::Restart;
-    bool autoKill = true;
     bool dead = false;
     bool started = false;       // start values captured
-    bool completeFired = false; // nested: its completion ran since the sequence last went back
+    bool autoKill = true;
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
     int loops = 1;
-    float delay = 0;
     float delayLeft = 0;
     float duration = 0;
-    float lastSeek = -1;        // nested: local time last applied (-1: never)
     CycleState cycle;
     uint32_t parent = kNoSlot;  // the owning sequence, if nested
     GameObject target;
-    Vec3 from, to, end;         // single-value tweens use x
+    Vec3 from, end;             // single-value tweens use x
+    Vec3 to;                    // as asked; `end` is where it really goes (rotation)
+    float delay = 0;
+    float lastSeek = -1;        // nested: local time last applied (-1: never)
+    bool completeFired = false; // nested: its completion ran since the sequence last went back
     std::function<void()> onComplete;
     std::unique_ptr<TweenExtra> extra;
 };
