@@ -72,6 +72,7 @@ describe('web build on its check scene', () => {
       ['bar turned upright: beside it', at('gallery/bar', 0.6, 0), BACKDROP, 2],
       ['panel without a picture', at('gallery/panel'), [255, 136, 0], 2],
       ['downloaded picture', at('gallery/badge'), [200, 0, 200], 2],
+      ['picture made at run time from pixels', at('gallery/pixels'), [0, 255, 255], 2],
       ['higher sorting order on top, though earlier in the hierarchy', at('gallery/under', 0.15, 0), [255, 0, 255], 2],
       ['lower order where nothing covers it', at('gallery/under', -0.4, 0), [0, 255, 0], 2],
       ['masked sprite inside the mask', at('gallery/window'), [220, 30, 30], 2],
@@ -86,6 +87,10 @@ describe('web build on its check scene', () => {
     assert.ok(await brightestIn(page, at('Title/heading'), [6, 1], camera) > 600, 'the heading text is drawn');
     assert.ok(await brightestIn(page, at('Title/heading', 0, -1.6), [6, 0.8], camera) < 200, 'nothing below it');
     assert.ok(await brightestIn(page, at('Title/Play'), [1, 0.5], camera) > 600, 'the button label is drawn');
+
+    // The game's cursor picture, with its hot spot.
+    const cursor = await page.evaluate(() => document.getElementById('canvas').style.cursor);
+    assert.match(cursor, /^url\("content\/pictures\/bar\.svg"\) 4 6, auto$/);
     assert.deepEqual(context.outsideRequests, [], 'the page reached out only to the test server');
     await context.close();
   });
@@ -125,6 +130,20 @@ describe('web build on its check scene', () => {
     await context.close();
     });
   }
+
+  test('a tap on a touch screen works like a click', async () => {
+    const context = await localContext(browser, server.url, {viewport: {width: 800, height: 450}, hasTouch: true});
+    const page = await openGame(context, server.url + '/');
+    const g = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
+    const [rx, ry] = worldToReference(at('Title/Play'), camera);
+    await page.touchscreen.tap(g.left + (rx / 1280) * g.width, g.top + (1 - ry / 720) * g.height);
+    const [down] = await waitForLog(page, 'probe: down Play');
+    const [x, y] = pointOf(down);
+    assert.ok(Math.abs(x - rx) <= 2 && Math.abs(y - ry) <= 2, down);
+    await waitForLog(page, 'probe: saved room1');
+    assert.deepEqual(context.outsideRequests, [], 'the page reached out only to the test server');
+    await context.close();
+  });
 
   test('walks two rooms, saving each time; after a reload the save comes back from IndexedDB', async () => {
     const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
@@ -228,6 +247,28 @@ describe('web build on its check scene', () => {
     await page.evaluate(() => window.escapeGame.escape_ad_state(false));
     await clickWorld(page, at('Title/Play'), camera);
     await waitForLog(page, 'probe: up Play');
+    assert.deepEqual(context.outsideRequests, [], 'the page reached out only to the test server');
+    await context.close();
+  });
+
+  test("the game's own audio pause holds through an ad and ends only when the game lifts it", async () => {
+    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, server.url + '/?adms=300');
+    await clickWorld(page, at('Title/Play'), camera);
+    await waitForLog(page, 'probe: saved room1');
+    await clickWorld(page, at('Room1/next'), camera);
+    await waitForLog(page, 'probe: saved room2');
+    await page.waitForFunction(() => window.escapeGame.audioState() === 'running');
+    await clickWorld(page, at('Room2/mute'), camera);
+    await waitForLog(page, 'probe: muted');
+    await page.waitForFunction(() => window.escapeGame.audioState() === 'suspended');
+    await page.evaluate(() => window.cpm_ad_fun());
+    await page.waitForFunction(() => document.getElementById('ad').hidden, null, {timeout: 5000});
+    await nextFrames(page, 5);
+    assert.equal(await page.evaluate(() => window.escapeGame.audioState()), 'suspended', 'the end of an ad keeps a muted game muted');
+    await clickWorld(page, at('Room2/mute'), camera);
+    await waitForLog(page, 'probe: unmuted');
+    await page.waitForFunction(() => window.escapeGame.audioState() === 'running');
     assert.deepEqual(context.outsideRequests, [], 'the page reached out only to the test server');
     await context.close();
   });

@@ -19,7 +19,11 @@ std::string point(eng::Vec2 p) {
 
 const eng::ComponentType& Probe::Type() {
     static const eng::ComponentType t =
-        eng::describe<Probe>("Probe").field("badge", &Probe::badge).field("click", &Probe::click);
+        eng::describe<Probe>("Probe")
+            .field("badge", &Probe::badge)
+            .field("pixels", &Probe::pixels)
+            .field("click", &Probe::click)
+            .field("cursor", &Probe::cursor);
     return t;
 }
 
@@ -57,6 +61,14 @@ void Probe::onCreate() {
         say(e, "no save");
         save(e, "title");
     }
+    e.setCursor(cursor, {4, 6});
+    // A 2x2 picture made at run time, all cyan, shown one world unit wide.
+    eng::SpriteInfo made;
+    made.name = "made-at-run-time";
+    made.pixelWidth = made.pixelHeight = 2;
+    made.pixelsPerUnit = 2;
+    for (int i = 0; i < 4; ++i) made.rgba.insert(made.rgba.end(), {0, 255, 255, 255});
+    if (eng::SpriteRenderer* r = pixels.sprite()) r->sprite = e.assets().addSprite(std::move(made));
     e.exposeToPage("vesta_call", [&e](const std::string& domain) { say(e, "vesta_call " + domain); });
     e.httpGetText("content/probe/answer.txt", [&e](eng::HttpResponse r) {
         say(e, "http " + std::to_string(r.status) + (r.networkError ? " error " : " ok ") + r.body);
@@ -96,6 +108,9 @@ void ProbeButton::onPointerUp(const eng::PointerEvent& ev) {
         if (!room.empty()) Probe::save(e, room);
     } else if (action == "link") {
         e.openUrl(address);
+    } else if (action == "mute") {
+        e.setAudioPaused(!e.audioPaused());
+        say(e, e.audioPaused() ? "muted" : "unmuted");
     } else if (action == "sound") {
         const Probe* p = e.scene().root().get<Probe>();
         if (p) e.playSound("probe", p->click);

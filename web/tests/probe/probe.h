@@ -15,8 +15,10 @@ namespace probe {
 class Probe : public eng::Component {
     ENG_COMPONENT(Probe)
 public:
-    eng::GameObject badge;  // gets the downloaded picture
+    eng::GameObject badge;   // gets the downloaded picture
+    eng::GameObject pixels;  // gets a picture made at run time from pixels
     eng::Sound click;
+    eng::Sprite cursor;
 
     void onCreate() override;
     void onUpdate() override;
@@ -33,7 +35,8 @@ private:
 class ProbeButton : public eng::Component {
     ENG_COMPONENT(ProbeButton)
 public:
-    std::string action;           // "show": hide `hide`, show `show`, save `room`; "link"; "sound"
+    // "show": hide `hide`, show `show`, save `room`; "link"; "sound"; "mute" (global pause)
+    std::string action;
     eng::GameObject show, hide;
     std::string room;
     std::string address;          // for "link"
