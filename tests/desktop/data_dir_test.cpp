@@ -1,0 +1,69 @@
+// The desktop's data folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/sdl/data_dir.h"
+#include "platform/sdl/desktop_backend.h"
+#include "tests/desktop/desktop_support.h"
+
+namespace {
+
+using eng::desktop::resolveDataDir;
+
+struct DirCase {
+    const char* what;
+    std::string explicitDir;
+    const char* xdg;
+    const char* home;
+    std::string expected;
+};
+
+TEST(DataDir, FollowsTheXdgRules) {
+    const DirCase cases[] = {
+        {"XDG_DATA_HOME wins", "", "/data", "/home/ann", "/data/escape-room"},
+        {"trailing slash", "", "/data/", "/home/ann", "/data/escape-room"},
+        {"no XDG_DATA_HOME", "", nullptr, "/home/ann", "/home/ann/.local/share/escape-room"},
+        {"empty XDG_DATA_HOME", "", "", "/home/ann", "/home/ann/.local/share/escape-room"},
+        {"relative XDG_DATA_HOME is ignored", "", "data", "/home/ann", "/home/ann/.local/share/escape-room"},
+        {"an explicit folder wins", "/srv/saves", "/data", "/home/ann", "/srv/saves"},
+        {"no home at all", "", nullptr, nullptr, "escape-room"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(resolveDataDir(c.explicitDir, "escape-room", c.xdg, c.home), c.expected);
+    }
+    EXPECT_EQ(resolveDataDir("", "other-game", "/data", "/home/ann"), "/data/other-game");
+}
+
+TEST(DataDir, ReadsThisProcesssEnvironment) {
+    {
+        desktop_test::ScopedEnv xdg("XDG_DATA_HOME", "/xdg/share");
+        desktop_test::ScopedEnv home("HOME", "/home/bob");
+        EXPECT_EQ(eng::desktop::dataDirFromEnvironment("", "escape-room"), "/xdg/share/escape-room");
+    }
+    desktop_test::ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    desktop_test::ScopedEnv home("HOME", "/home/bob");
+    EXPECT_EQ(eng::desktop::dataDirFromEnvironment("", "escape-room"), "/home/bob/.local/share/escape-room");
+}
+
+TEST(DataDir, TheBackendCreatesTheFolderWhenAsked) {
+    desktop_test::ScratchDir scratch;
+    eng::DesktopBackendOptions options;
+    options.dataDir = scratch.file("share/escape-room");
+    eng::DesktopBackend backend(options);
+    EXPECT_FALSE(std::filesystem::exists(options.dataDir));
+    EXPECT_EQ(backend.persistentDataPath(), options.dataDir);
+    EXPECT_TRUE(std::filesystem::is_directory(options.dataDir));
+}
+
+TEST(DataDir, AFileInTheWayIsReported) {
+    desktop_test::ScratchDir scratch;
+    desktop_test::writeFile(scratch.file("taken"), "not a folder");
+    std::string error;
+    EXPECT_FALSE(eng::desktop::ensureDir(scratch.file("taken"), &error));
+    EXPECT_NE(error.find("taken"), std::string::npos) << error;
+    EXPECT_TRUE(eng::desktop::ensureDir(scratch.file("a/b/c"), &error));
+}
+
+}  // namespace
