@@ -58,8 +58,7 @@ int runWindow(const app::AppOptions& o, const std::string& sceneDir) {
             std::cerr << loaded.report();
             return false;
         }
-        engine.scene().start();
-        return true;
+        return true;  // runDesktop starts the scene
     });
 }
 
