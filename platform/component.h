@@ -33,7 +33,9 @@ public:
     bool isActiveAndEnabled() const { return enabled_ && owner_.activeInHierarchy(); }
 
     // Delayed calls by operation name (the component type's operation table). They run
-    // whatever the object's active state and are dropped only when the component is destroyed.
+    // whatever the object's active state and are dropped only when the component is destroyed
+    // (from the moment its object's destruction is requested). A delay of 0 runs in the next
+    // frame; due calls run by due time, then in the order they were scheduled.
     void invoke(std::string_view operation, float delaySeconds);
     void invokeRepeating(std::string_view operation, float delaySeconds, float periodSeconds);
 

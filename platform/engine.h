@@ -110,7 +110,8 @@ public:
     // contacts, end-of-frame destruction, render.
     void step(float dt);
 
-    // Delayed calls by operation name; see Component::invoke.
+    // Delayed calls by operation name; see Component::invoke. A period >= 0 repeats the call
+    // every `period` seconds after the first. An unknown operation writes one log line.
     void schedule(Component& c, std::string_view op, float delay, float period = -1);
     size_t pendingCalls() const;
 
