@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/assets.h"
@@ -34,6 +35,8 @@ public:
     bool isPlaying(const std::string& key) const;
     void setPaused(bool paused);
     bool paused() const { return paused_; }
+    // The mixer channel that `key` plays on, once it has played.
+    std::optional<int> channelOf(const std::string& key) const { return channels_.find(key); }
 
 private:
     Mix_Chunk* chunkFor(const SoundInfo& info);
