@@ -61,7 +61,7 @@ struct ObjectData {
 class Scene {
 public:
     explicit Scene(Engine& engine);
-    ~Scene();
+    ~Scene();  // frees everything without running events
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -112,7 +112,7 @@ public:
 
     // Depth-first visit of the live hierarchy from the root (templates excluded).
     void forEach(const std::function<void(GameObject)>& visit) const;
-    size_t objectCount() const;
+    size_t objectCount() const;  // live objects, the root and templates included
 
     // Access for the object handle and the systems.
     ObjectData* data(ObjectId id) const;
