@@ -1,0 +1,195 @@
+#include "scenes/Click_fun.h"
+
+#include "platform/engine.h"
+#include "scenes/Zoom_Touch.h"
+#include "scenes/scene_util.h"
+#include "services/EMP_Script.h"
+#include "state/Global.h"
+
+int Click_fun::clk_enable = 0;
+eng::ComponentRef<::Global> Click_fun::Global;
+eng::Vec3 Menu_Script::temp_scale;
+int Menu_Script::clk_enab = 0;
+eng::ComponentRef<::Global> Menu_Script::Global;
+
+void Click_fun::reset_statics() {
+    clk_enable = 0;
+    Global = {};
+}
+void Menu_Script::reset_statics() {
+    temp_scale = {};
+    clk_enab = 0;
+    Global = {};
+}
+static const bool click_statics =
+    (eng::registerStaticsReset(&Click_fun::reset_statics), eng::registerStaticsReset(&Menu_Script::reset_statics), true);
+
+const eng::ComponentType& Click_fun::Type() {
+    static const eng::ComponentType t = eng::describe<Click_fun>("Click_fun").op("clk_enab_fun", &Click_fun::clk_enab_fun);
+    return t;
+}
+
+const eng::ComponentType& Menu_Script::Type() {
+    static const eng::ComponentType t = eng::describe<Menu_Script>("Menu_Script")
+        .op("clk_enab_fun", &Menu_Script::clk_enab_fun)
+        .op("menu_closed", &Menu_Script::menu_closed);
+    return t;
+}
+
+void open_address(eng::Engine& engine, const std::string& address) {
+    if (engine.platform() == eng::PlatformKind::Web)
+        engine.callPage("escapeOpenUrl", {address});
+    else
+        engine.openUrl(address);
+}
+
+namespace {
+void shrink(eng::Engine& e, eng::GameObject o, eng::Vec3 from) {
+    e.tweens().scale(o, {0.9f * from.x, 0.9f * from.y, from.z}, 0.1f);
+}
+}  // namespace
+
+// ---- Click_fun ----
+
+void Click_fun::onStart() { Global = eng::ComponentRef<::Global>(gameObject().root()); }
+
+void Click_fun::onPointerDown(const eng::PointerEvent&) {
+    game::show(gameObject().find("glow"));
+    if (::Global::menu_open) return;
+    if (clk_enable != 0 || !::Global::mouse_enabled) return;
+    temp_scale = gameObject().localScale();
+    clk_enable = 1;
+    if (!game::hasComponentNamed(gameObject().parent(), "NumberLock")) shrink(engine(), gameObject(), temp_scale);
+}
+
+void Click_fun::onPointerUp(const eng::PointerEvent&) {
+    game::hide(gameObject().find("glow"));
+    if (clk_enable != 1 || !::Global::mouse_enabled) return;
+    ::Global* g = Global.get();
+    if (!g) return;
+    ::Global::mouse_enabled = false;
+    if (!game::hasComponentNamed(gameObject().parent(), "NumberLock"))
+        engine().tweens().scale(gameObject(), temp_scale, 0.1f);
+    dispatch(*g);
+    g->invoke("mouse_enab_fun", 0.2f);
+    invoke("clk_enab_fun", 0.2f);
+    g->SaveGame();
+}
+
+void Click_fun::dispatch(::Global& g) {
+    eng::GameObject self = gameObject();
+    const std::string& name = self.name();
+    const eng::PlatformKind platform = engine().platform();
+    if (name == "ipanel_down" || name == "ipanel_up") {
+        engine().tweens().killAll(self);
+        self.setLocalScale({1, 1, 1});
+        g.Play_Sound("Clk_snd");
+        game::callOperation(&g, name == "ipanel_down" ? "down_arw_fun" : "up_arw_fun");
+    } else if (game::hasComponentNamed(self.parent(), "NumberLock")) {
+        // The wheels of a number lock report to the lock, which comes with the puzzles.
+        engine().log().write("number lock wheel " + self.path() + " released");
+    } else if (name == "zoom_close") {
+        Zoom_Touch::close_view(g);
+    } else if (name == "share") {
+        g.Play_Sound("Clk_snd");
+        if (auto* emp = g.EMP_Script.get()) emp->Share_Game();
+    } else if (name == "Web_logo") {
+        open_address(engine(), g.web_home);
+    } else if (name == "Android_link") {
+        open_address(engine(), g.android);
+    } else if (name == "Walkthrough") {
+        if (platform == eng::PlatformKind::Web) {
+            game::callOperation(&g, "play_web_ad");
+            open_address(engine(), g.walkthrough);
+        } else if (platform == eng::PlatformKind::Android) {
+            if (auto* emp = g.EMP_Script.get()) emp->ShowRewardedAds();
+        }
+    } else if (name == "sound") {
+        eng::GameObject off = self.find("off");
+        if (off.activeSelf()) {
+            engine().setAudioPaused(false);
+            game::hide(off);
+        } else {
+            engine().setAudioPaused(true);
+            game::show(off);
+        }
+    }
+}
+
+void Click_fun::clk_enab_fun() { clk_enable = 0; }
+
+// ---- Menu_Script ----
+
+void Menu_Script::onStart() { Global = eng::ComponentRef<::Global>(gameObject().root()); }
+
+void Menu_Script::onPointerDown(const eng::PointerEvent&) {
+    if (clk_enab != 0 || !::Global::mouse_enabled) return;
+    temp_scale = gameObject().localScale();
+    clk_enab = 1;
+    if (gameObject().name() == "Walkthrough") shrink(engine(), gameObject(), temp_scale);
+}
+
+void Menu_Script::onPointerUp(const eng::PointerEvent&) {
+    if (clk_enab != 1 || !::Global::mouse_enabled) return;
+    ::Global* g = Global.get();
+    if (!g) return;
+    eng::GameObject self = gameObject();
+    const std::string& name = self.name();
+    eng::GameObject parent = self.parent();
+    if (name == "setting_btn") {
+        g->Play_Sound("Clk_snd");
+        eng::GameObject menu = g->canvas("Menu");
+        if (self.find("close").activeSelf()) {
+            game::hide(self.find("close"));
+            game::show(self.find("on"));
+            engine().tweens().moveLocalX(menu, 639, 0.3f);
+            invoke("menu_closed", 0.3f);
+        } else {
+            ::Global::menu_open = true;
+            engine().tweens().moveLocalX(menu, 256, 0.3f);
+            game::hide(self.find("on"));
+            game::show(self.find("close"));
+            for (const char* entry : {"Walkthrough", "sfx_sound", "bg_sound"}) game::show(parent.find(entry));
+        }
+    }
+    if (!::Global::menu_open) return;
+    ::Global::mouse_enabled = false;
+    if (name == "Walkthrough") {
+        if (engine().platform() == eng::PlatformKind::Web)
+            open_address(engine(), g->walkthrough);
+        else if (auto* emp = g->EMP_Script.get())
+            emp->ShowRewardedAds();
+        engine().tweens().scale(self, temp_scale, 0.1f);
+    } else if (name == "bg_sound") {
+        if (self.find("off").activeSelf()) {
+            game::hide(self.find("off"));
+            game::show(self.find("on"));
+            g->Play_Sound("Bg_snd");
+        } else {
+            game::hide(self.find("on"));
+            game::show(self.find("off"));
+            g->Stop_Sound("Bg_snd");
+        }
+    } else if (name == "sfx_sound") {
+        if (self.find("off").activeSelf()) {
+            ::Global::vfx_sound = true;
+            game::hide(self.find("off"));
+            game::show(self.find("on"));
+        } else {
+            ::Global::vfx_sound = false;
+            game::hide(self.find("on"));
+            game::show(self.find("off"));
+        }
+    }
+    g->invoke("mouse_enab_fun", 0.3f);
+    invoke("clk_enab_fun", 0.3f);
+    g->SaveGame();
+}
+
+void Menu_Script::clk_enab_fun() { clk_enab = 0; }
+
+void Menu_Script::menu_closed() {
+    ::Global::menu_open = false;
+    eng::GameObject parent = gameObject().parent();
+    for (const char* entry : {"Walkthrough", "sfx_sound", "bg_sound"}) game::hide(parent.find(entry));
+}

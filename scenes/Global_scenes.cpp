@@ -1,0 +1,142 @@
+// Global's start-up, its every-frame step and the small operations that the rooms, zoom
+// views, buttons and sound use.
+#include "platform/engine.h"
+#include "platform/find.h"
+#include "scenes/AudioManager.h"
+#include "scenes/Custom_Script.h"
+#include "scenes/scene_util.h"
+#include "services/EMP_Script.h"
+#include "state/Global.h"
+#include "state/condition.h"
+
+eng::GameObject Global::canvas(std::string_view path) const { return Canvas.find(path); }
+
+void Global::onStart() {
+    eng::Engine& e = engine();
+    const eng::PlatformKind platform = e.platform();
+    eng::GameObject self = gameObject();
+
+    // 1. The canvas matches height on the phone, width everywhere else.
+    e.canvasScaler().matchWidthOrHeight = platform == eng::PlatformKind::Android ? 1.0f : 0.0f;
+    // 2. The pop-up box's home, then the box and the inventory wait hidden.
+    eng::GameObject box = self.find("Box");
+    ibox_pos = box.localPosition();
+    game::hide(box);
+    game::hide(self.find("inventory"));
+    // 3. Instructions.
+    if (eng::Text* t = inst_txt.text()) t->text = instruction;
+    // 4. The save file: load it, or write one from the initial state.
+    if (saveFileExists()) {
+        e.log().write("load game");
+        LoadGame();
+    } else {
+        e.log().write("save file not exist");
+        SaveGame();
+    }
+    // 5-7. Title page.
+    if (testing) game::show(canvas("Title/Test_Btn"));
+    if (eng::Text* v = canvas("Title/version").text()) v->text = current_version;
+    game::hide(canvas("black"));
+    game::show(canvas("Title"));
+    // 8. A skin for the inventory box, for the whole run.
+    box_change_fun();
+    // 9-10. Platform objects.
+    bool banner = false;
+    if (platform == eng::PlatformKind::Web) {
+        game::callOperation(this, "check_website");
+        banner = true;
+    } else if (platform == eng::PlatformKind::Android) {
+        game::hide(canvas("inventory/Web_logo"));
+        game::hide(canvas("inventory/Android_link"));
+    } else {
+        return;
+    }
+    if (eng::GameObject b = canvas("Title/Android_Title Banner")) b.setActive(banner);
+}
+
+void Global::onUpdate() {
+    eng::GameObject close = zoom_container.find("zoom_close");
+    if (zoom || inner_open) {
+        close.setLocalScale({100, 100, 1});
+        game::show(close);
+    } else {
+        game::hide(close);
+    }
+    if (engine().input().keyWentDown(eng::Key::Escape))
+        if (auto* emp = EMP_Script.get()) emp->Quit_fun();
+}
+
+void Global::box_change_fun() {
+    ::Custom_Script* cs = Custom_Script.get();
+    if (!cs) return;
+    const eng::Sprite skins[6] = {cs->box_sprite1, cs->box_sprite2, cs->box_sprite3,
+                                  cs->box_sprite4, cs->box_sprite5, cs->box_sprite6};
+    const eng::Sprite skin = skins[engine().random().range(0, 6)];
+    for (eng::GameObject o : {canvas("Box"), iBox})
+        if (eng::SpriteRenderer* s = o.sprite()) s->sprite = skin;
+}
+
+void Global::mouse_enab_fun() {
+    game::hide(gameObject().find("blur_mc"));
+    mouse_enabled = true;
+}
+
+void Global::testing_disable() {
+    game::hide(canvas("Title/Test_Btn"));
+    testing = false;
+    game::hide(testing_mc);
+}
+
+void Global::open_eff_fun(eng::GameObject node) {
+    if (::Custom_Script* cs = Custom_Script.get()) engine().playParticles(cs->open_eff, node.position());
+}
+
+void Global::Play_Sound(const std::string& snd_name) {
+    if (snd_name != "Bg_snd" && !vfx_sound) return;
+    if (auto* am = eng::findComponent<AudioManager>(engine().scene())) am->Play_Sound(snd_name);
+}
+
+void Global::Stop_Sound(const std::string& snd_name) {
+    if (auto* am = eng::findComponent<AudioManager>(engine().scene())) am->Stop_Sound(snd_name);
+}
+
+void Global::test_fun(const std::string& zoomnum, bool clue, const std::string& remove, int hint) {
+    if (engine().platform() == eng::PlatformKind::Android || !testing) {
+        game::hide(testing_mc);
+        return;
+    }
+    auto set = [this](const char* child, const std::string& s) {
+        if (eng::Text* t = testing_mc.find(child).text()) t->text = s;
+    };
+    if (zoom) {
+        game::show(testing_mc.find("view"));
+        set("zoom", "Zoom-" + zoomnum);
+        set("clue", std::string("Clue-") + (clue ? "True" : "False"));
+        set("i_remove", "Remove-" + remove);
+        set("hint", "Hint-" + std::to_string(hint));
+    } else {
+        set("zoom", "");
+        set("clue", "Hint Showing-" + zoomnum);
+        set("i_remove", "");
+        set("hint", "");
+        game::hide(testing_mc.find("view"));
+    }
+    game::show(testing_mc);
+}
+
+void Global::screenshot_capture() {
+    // The screenshot component is optional scene data; its per-frame step is "Capture".
+    if (const auto* list = MyScreenShot.gameObject().components())
+        for (const auto& c : *list)
+            if (const eng::OpDesc* op = c->type().op("Capture")) {
+                op->call(*c);
+                return;
+            }
+}
+
+bool Global::condition_holds(const std::string& cond) {
+    std::vector<std::string> problems;
+    const bool holds = conditionHolds(cond, {obj_arr, seen_arr, code_arr, door_arr}, &problems);
+    for (const std::string& p : problems) engine().log().write(p);
+    return holds;
+}

@@ -1,0 +1,76 @@
+#include "scenes/Title.h"
+
+#include "platform/engine.h"
+#include "scenes/Custom_Script.h"
+#include "scenes/scene_util.h"
+#include "state/Global.h"
+
+eng::ComponentRef<::Global> Title::Global;
+bool Title::alert_display = false;
+
+void Title::reset_statics() {
+    Global = {};
+    alert_display = false;
+}
+
+static const bool title_statics = (eng::registerStaticsReset(&Title::reset_statics), true);
+
+const eng::ComponentType& Title::Type() {
+    static const eng::ComponentType t = eng::describe<Title>("Title")
+        .op("play_fun", &Title::play_fun)
+        .op("resume_fun", &Title::resume_fun)
+        .op("inst_fun", &Title::inst_fun)
+        .op("alert_cancel_fun", &Title::alert_cancel_fun);
+    return t;
+}
+
+void Title::onStart() {
+    if (eng::GameObject banner = gameObject().find("Android_Title Banner"))
+        banner.setActive(engine().platform() == eng::PlatformKind::Web);
+    Global = eng::ComponentRef<::Global>(gameObject().root());
+    ::Global* g = Global.get();
+    if (!g) return;
+    g->canvas("Title/Play_Page/Resume").setActive(::Global::resume);
+    if (!::Global::resume) alert_display = true;
+    ::Global::Score = engine().random().range(5000, 15000);
+    if (auto* cs = g->Custom_Script.get()) cs->set_cursor(0);
+}
+
+void Title::start_game() {
+    ::Global* g = Global.get();
+    if (!g) return;
+    game::hide(g->canvas("Title"));
+    for (const char* path : {"Menu", "Bg1", "black", "inventory", "inventory/Boxes"}) game::show(g->canvas(path));
+    g->Play_Sound("Bg_snd");
+}
+
+void Title::play_fun() {
+    ::Global* g = Global.get();
+    if (!g) return;
+    if (engine().platform() == eng::PlatformKind::Web) game::callOperation(g, "play_web_ad");
+    g->ResetData();
+    start_game();
+}
+
+void Title::resume_fun() {
+    ::Global* g = Global.get();
+    if (!g) return;
+    if (engine().platform() == eng::PlatformKind::Web) game::callOperation(g, "play_web_ad");
+    start_game();
+}
+
+void Title::inst_fun() {
+    ::Global* g = Global.get();
+    if (!g) return;
+    if (alert_display) {
+        game::show(g->canvas("Title/inst"));
+        game::hide(g->canvas("Title/Play_Page"));
+    } else {
+        alert_display = true;
+        game::show(g->canvas("Title/Play_Page/Alert"));
+    }
+}
+
+void Title::alert_cancel_fun() {
+    if (::Global* g = Global.get()) game::hide(g->canvas("Title/Play_Page/Alert"));
+}

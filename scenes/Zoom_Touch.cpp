@@ -1,0 +1,238 @@
+#include "scenes/Zoom_Touch.h"
+
+#include "platform/engine.h"
+#include "scenes/Custom_Script.h"
+#include "scenes/scene_util.h"
+#include "state/Global.h"
+
+float Zoom_Touch::zoombg_scaleX = 0;
+eng::GameObject Zoom_Touch::current_zoom_mc;
+eng::ComponentRef<::Global> Zoom_Touch::Global;
+
+void Zoom_Touch::reset_statics() {
+    zoombg_scaleX = 0;
+    current_zoom_mc = {};
+    Global = {};
+}
+static const bool zoom_statics = (eng::registerStaticsReset(&Zoom_Touch::reset_statics), true);
+
+const eng::ComponentType& Zoom_Touch::Type() {
+    static const eng::ComponentType t = eng::describe<Zoom_Touch>("Zoom_Touch")
+        .field("seen_true", &Zoom_Touch::seen_true)
+        .field("zoom_end_conditions", &Zoom_Touch::zoom_end_conditions)
+        .field("char_scale", &Zoom_Touch::char_scale)
+        .field("hide_show_time", &Zoom_Touch::hide_show_time)
+        .field("quick_object_show", &Zoom_Touch::quick_object_show)
+        .field("hide_arr", &Zoom_Touch::hide_arr)
+        .field("show_arr", &Zoom_Touch::show_arr)
+        .op("hide_show_fun", &Zoom_Touch::hide_show_fun)
+        .op("hide_show_time_fun", &Zoom_Touch::hide_show_time_fun);
+    return t;
+}
+
+const eng::ComponentType& Container_Zoom::Type() {
+    static const eng::ComponentType t = eng::describe<Container_Zoom>("Container_Zoom")
+        .field("inner1", &Container_Zoom::inner1)
+        .field("inner2", &Container_Zoom::inner2)
+        .field("inner3", &Container_Zoom::inner3)
+        .field("inner4", &Container_Zoom::inner4)
+        .field("inner5", &Container_Zoom::inner5)
+        .field("inner6", &Container_Zoom::inner6)
+        .field("inner7", &Container_Zoom::inner7)
+        .field("inner8", &Container_Zoom::inner8)
+        .field("inner9", &Container_Zoom::inner9)
+        .field("inner10", &Container_Zoom::inner10);
+    return t;
+}
+
+namespace {
+
+bool flag(const std::vector<bool>& arr, int n) { return n >= 0 && n < static_cast<int>(arr.size()) && arr[n]; }
+
+void disable_collider(eng::GameObject o) {
+    if (eng::BoxCollider2D* c = o.collider()) c->enabled = false;
+}
+
+void show_solved(eng::GameObject trigger, const Zoom_Touch& z) {
+    game::show(trigger.find("object"));
+    game::hide(trigger.find("panel"));
+    for (const eng::GameObject& o : z.hide_arr) game::hide(o);
+    for (const eng::GameObject& o : z.show_arr) game::show(o);
+}
+
+}  // namespace
+
+void Zoom_Touch::onStart() {
+    eng::GameObject self = gameObject();
+    if (zoom_num == 0) {
+        // The name is four characters followed by the zoom number ("zoom12" is view 12).
+        const std::string& name = self.name();
+        if (auto n = name.size() > 4 ? game::parseInt(std::string_view(name).substr(4)) : std::nullopt)
+            zoom_num = *n;
+        else
+            engine().log().write("Zoom_Touch: no zoom number in the name " + name);
+    }
+    if (flag(::Global::code_arr, zoom_num)) {
+        game::hide(self.find("panel"));
+        game::show(self.find("object"));
+        disable_collider(self);
+        for (const eng::GameObject& o : hide_arr) game::hide(o);
+        for (const eng::GameObject& o : show_arr) game::show(o);
+        return;
+    }
+    game::show(self.find("panel"));
+    game::hide(self.find("object"));
+    Global = eng::ComponentRef<::Global>(self.root());
+    if (!self.collider()) self.addCollider()->size = self.spriteBounds().size();
+}
+
+void Zoom_Touch::set_cursor(size_t index) {
+    ::Global* g = eng::ComponentRef<::Global>(gameObject().root()).get();
+    if (g)
+        if (auto* cs = g->Custom_Script.get()) cs->set_cursor(index);
+}
+
+void Zoom_Touch::onPointerEnter(const eng::PointerEvent&) {
+    if (!::Global::menu_open) set_cursor(1);
+}
+
+void Zoom_Touch::onPointerExit(const eng::PointerEvent&) {
+    if (!::Global::menu_open) set_cursor(0);
+}
+
+void Zoom_Touch::condition_fun() {
+    solved_zoom = false;
+    if (!zoom_end_conditions.empty() && zoom_end_conditions != "0") {
+        ::Global* g = Global.get();
+        if (g && g->condition_holds(zoom_end_conditions)) {
+            solved_zoom = true;
+            disable_collider(gameObject());
+        }
+    }
+}
+
+void Zoom_Touch::onPointerUp(const eng::PointerEvent&) {
+    if (::Global::menu_open) return;
+    Global = eng::ComponentRef<::Global>(gameObject().root());
+    ::Global* g = Global.get();
+    if (!g) return;
+    g->SaveGame();
+    if (!::Global::mouse_enabled || flag(::Global::code_arr, zoom_num)) return;
+    for (const std::string& piece : game::splitCommas(seen_true)) {
+        const auto n = game::parseInt(piece);
+        if (!n || *n < 0 || *n >= static_cast<int>(::Global::seen_arr.size())) {
+            engine().log().write("seen_true of " + gameObject().path() + ": not a flag number: " + piece);
+            continue;
+        }
+        ::Global::seen_arr[*n] = true;
+        g->SaveGame();
+    }
+    condition_fun();
+    if (solved_zoom) return;
+
+    ::Global::current_zoom = zoom_num;
+    ::Global::zoom = true;
+    current_zoom_mc = gameObject();
+    set_cursor(0);
+    game::hide(g->canvas("Menu"));
+    game::hide(g->canvas("Bg" + std::to_string(::Global::current_bg)));
+    game::hide(g->canvas("inventory/left_arw"));
+    game::hide(g->canvas("inventory/right_arw"));
+    eng::GameObject zc = g->zoom_container;
+    eng::GameObject bg = zc.find("bg");
+    game::show(bg);
+    const float ss = ::Global::ss_scale;
+    if (engine().platform() == eng::PlatformKind::Android) {
+        if (zoombg_scaleX == 0) zoombg_scaleX = bg.localScale().x * 100 / (::Global::screen_fit * 100);
+        bg.setLocalScale({zoombg_scaleX * ss, 100 * ss, 100 * ss});
+    } else {
+        bg.setLocalScale({100 * ss, 100 * ss, 100 * ss});
+    }
+    game::show(zc.find("zoom_close"));
+    game::show(zc.find("zoom" + std::to_string(::Global::current_zoom)));
+}
+
+void Zoom_Touch::hide_show_fun() {
+    ::Global* g = eng::ComponentRef<::Global>(gameObject().root()).get();
+    if (!g) return;
+    eng::GameObject zc = g->zoom_container;
+    game::show(g->canvas("Menu"));
+    game::hide(zc.find("bg"));
+    game::hide(zc.find("zoom_close"));
+    game::hide(zc.find("zoom" + std::to_string(::Global::current_zoom)));
+    game::show(g->canvas("Bg" + std::to_string(::Global::current_bg)));
+
+    eng::GameObject t = current_zoom_mc;
+    Zoom_Touch* tz = t.get<Zoom_Touch>();
+    if (!tz) return;
+    g->open_eff_fun(t);
+    disable_collider(t);
+    if (eng::GameObject panel = t.find("panel")) {
+        eng::Animation* a = panel.animation();
+        if (a && !a->clips.empty())
+            a->play(a->defaultClip.empty() ? a->clips.begin()->first : a->defaultClip);
+        else
+            game::hide(panel);
+    }
+    if (tz->char_scale != 0) tz->invoke("game_complete_fun", 3.0f);
+    tz->invoke("hide_show_time_fun", tz->hide_show_time);
+    if (tz->quick_object_show) game::show(t.find("object"));
+}
+
+void Zoom_Touch::hide_show_time_fun() {
+    // Runs on the trigger that was solved (the after-solve step schedules it there).
+    show_solved(gameObject(), *this);
+}
+
+void Zoom_Touch::close_view(::Global& g) {
+    g.Play_Sound("Clk_snd");
+    eng::GameObject zc = g.zoom_container;
+    const std::string bg = "Bg" + std::to_string(::Global::current_bg);
+    if (::Global::inner_open) {
+        if (::Global::zoom) {
+            game::show(zc.find("zoom" + std::to_string(::Global::current_zoom)));
+        } else {
+            game::show(g.canvas("Menu"));
+            game::show(g.canvas(bg));
+            game::hide(zc.find("bg"));
+            game::hide(zc.find("zoom_close"));
+        }
+        if (::Global::current_inner_box) game::show(::Global::current_inner_box);
+        game::hide(zc.find("ibg"));
+        game::hide(zc.find("inner" + std::to_string(::Global::current_inner_num)));
+        ::Global::inner_open = false;
+    } else {
+        ::Global::zoom = false;
+        game::show(g.canvas("Menu"));
+        game::show(g.canvas(bg));
+        game::hide(zc.find("bg"));
+        game::hide(zc.find("zoom_close"));
+        game::hide(zc.find("zoom" + std::to_string(::Global::current_zoom)));
+    }
+    game::hide(zc.find("ibg"));
+}
+
+void Zoom_Touch::open_inner_view(::Global& g, int k, eng::GameObject box) {
+    ::Global::current_inner_num = k;
+    game::hide(box);
+    ::Global::inner_open = true;
+    ::Global::current_inner_box = box;
+    eng::GameObject zc = g.zoom_container;
+    game::hide(g.canvas("Menu"));
+    if (::Global::current_zoom != 0) game::hide(zc.find("zoom" + std::to_string(::Global::current_zoom)));
+    game::hide(g.canvas("Bg" + std::to_string(::Global::current_bg)));
+    game::hide(g.canvas("inventory/left_arw"));
+    game::hide(g.canvas("inventory/right_arw"));
+    game::show(zc.find("zoom_close"));
+    game::show(zc.find("ibg"));
+    game::show(zc.find("inner" + std::to_string(k)));
+}
+
+void Container_Zoom::onStart() {
+    ::Global* g = eng::ComponentRef<::Global>(gameObject().root()).get();
+    if (!g) return;
+    const std::string* strings[10] = {&inner1, &inner2, &inner3, &inner4, &inner5,
+                                      &inner6, &inner7, &inner8, &inner9, &inner10};
+    for (int k = 1; k <= 10; ++k)
+        for (const std::string& piece : game::splitCommas(*strings[k - 1])) ::Global::inner_arr[k]->push_back(piece);
+}

@@ -1,0 +1,54 @@
+// A hot spot in a room view that opens zoom view n ("zoom" + n under the zoom container),
+// and the after-solve step that puzzles call when the view's puzzle is solved.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/field_table.h"
+
+class Global;
+
+class Zoom_Touch : public eng::Component {
+    ENG_COMPONENT(Zoom_Touch)
+public:
+    std::string seen_true;
+    std::string zoom_end_conditions;
+    float char_scale = 0;
+    float hide_show_time = 0;
+    bool quick_object_show = false;
+    std::vector<eng::GameObject> hide_arr, show_arr;
+    int zoom_num = 0;
+    bool solved_zoom = false;
+
+    static float zoombg_scaleX;
+    static eng::GameObject current_zoom_mc;
+    static eng::ComponentRef<::Global> Global;
+
+    void onStart() override;
+    void onPointerEnter(const eng::PointerEvent&) override;
+    void onPointerExit(const eng::PointerEvent&) override;
+    void onPointerUp(const eng::PointerEvent&) override;
+
+    void condition_fun();
+    void hide_show_fun();
+    void hide_show_time_fun();
+
+    // Closing the open inner view or zoom view (the zoom close button).
+    static void close_view(::Global& g);
+    // Opening inner view k over whatever is on screen, for the inventory object `box`.
+    static void open_inner_view(::Global& g, int k, eng::GameObject box);
+
+    static void reset_statics();
+
+private:
+    void set_cursor(size_t index);
+};
+
+// Fills Global's inner-view lists from its strings when it first becomes active.
+class Container_Zoom : public eng::Component {
+    ENG_COMPONENT(Container_Zoom)
+public:
+    std::string inner1, inner2, inner3, inner4, inner5, inner6, inner7, inner8, inner9, inner10;
+    void onStart() override;
+};
