@@ -23,7 +23,7 @@ Affine2 worldToCanvas(const Camera& camera, const Viewport& viewport) {
     return {sx, 0, 0, -sy, viewport.x - view.min.x * sx, viewport.y + view.max.y * sy};
 }
 
-std::optional<Vec2> clientToReference(Vec2 client, const CanvasMetrics& metrics, const Camera& camera) {
+std::optional<ReferencePoint> clientToReference(Vec2 client, const CanvasMetrics& metrics, const Camera& camera) {
     if (metrics.cssSize.x <= 0 || metrics.cssSize.y <= 0 || metrics.canvasSize.x <= 0 ||
         metrics.canvasSize.y <= 0)
         return std::nullopt;
@@ -31,10 +31,11 @@ std::optional<Vec2> clientToReference(Vec2 client, const CanvasMetrics& metrics,
                       client.y * metrics.canvasSize.y / metrics.cssSize.y};
     const Viewport vp = fitViewport(metrics.canvasSize.x, metrics.canvasSize.y, camera.aspect);
     if (vp.width <= 0 || vp.height <= 0) return std::nullopt;
-    const float u = std::clamp((canvas.x - vp.x) / vp.width, 0.0f, 1.0f);
-    const float v = std::clamp((canvas.y - vp.y) / vp.height, 0.0f, 1.0f);
+    const float u = (canvas.x - vp.x) / vp.width;
+    const float v = (canvas.y - vp.y) / vp.height;
+    const bool inView = u >= 0 && u <= 1 && v >= 0 && v <= 1;
     const Vec2 ref = camera.referenceResolution;
-    return Vec2{u * ref.x, (1 - v) * ref.y};
+    return ReferencePoint{{std::clamp(u, 0.0f, 1.0f) * ref.x, (1 - std::clamp(v, 0.0f, 1.0f)) * ref.y}, inView};
 }
 
 }  // namespace eng::web

@@ -28,9 +28,13 @@ struct CanvasMetrics {
     Vec2 canvasSize;  // its backing store (canvas.width, canvas.height)
 };
 
-// A point relative to the element's top-left corner, in CSS pixels, to reference-resolution
-// pixels with the origin at the bottom-left of the view. Points in the letter-box bars are
-// clamped to the view's edge; none when the element has no area.
-std::optional<Vec2> clientToReference(Vec2 client, const CanvasMetrics& metrics, const Camera& camera);
+struct ReferencePoint {
+    Vec2 position;  // reference-resolution pixels, origin at the bottom-left of the view
+    bool inView = false;  // false in the letter-box bars (the position is then clamped to the view's edge)
+};
+
+// A point relative to the element's top-left corner, in CSS pixels, to the game's
+// reference pixels; none when the element has no area.
+std::optional<ReferencePoint> clientToReference(Vec2 client, const CanvasMetrics& metrics, const Camera& camera);
 
 }  // namespace eng::web

@@ -57,7 +57,7 @@ var LibraryEscapeWeb = {
       var c = EscapeWeb.canvas;
       c.style.touchAction = 'none';  // touches drive the game, not page scrolling
       c.addEventListener('pointerdown', function(e) {
-        if (!e.isPrimary) return;
+        if (!e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;  // the primary button only
         EscapeWeb.unlockAudio();
         try { c.setPointerCapture(e.pointerId); } catch (err) {}
         EscapeWeb.sendPointer(1, e);
@@ -67,7 +67,7 @@ var LibraryEscapeWeb = {
         if (e.isPrimary) EscapeWeb.sendPointer(0, e);
       });
       var up = function(e) {
-        if (!e.isPrimary) return;
+        if (!e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;
         EscapeWeb.sendPointer(2, e);
       };
       c.addEventListener('pointerup', up);
@@ -225,7 +225,9 @@ var LibraryEscapeWeb = {
             layerCtx.setTransform(1, 0, 0, 1, 0, 0);
             layerCtx.globalAlpha = 1;
             layerCtx.globalCompositeOperation = 'destination-in';
+            layerCtx.filter = 'url(#escape-mask-cutoff)';
             layerCtx.drawImage(EscapeWeb.maskCanvas, 0, 0);
+            layerCtx.filter = 'none';
             layerCtx.globalCompositeOperation = 'source-over';
             main.setTransform(1, 0, 0, 1, 0, 0);
             main.globalAlpha = 1;
@@ -329,6 +331,19 @@ var LibraryEscapeWeb = {
       }
       au.channels.delete(key);
     };
+
+    // Masks count where their pictures' alpha is above 0.2, fully (as the desktop draws
+    // them): an SVG filter turns the union of mask shapes into alpha 0 or 1.
+    if (!document.getElementById('escape-mask-cutoff')) {
+      var ns = 'http://www.w3.org/2000/svg';
+      var svg = document.createElementNS(ns, 'svg');
+      svg.setAttribute('width', '0');
+      svg.setAttribute('height', '0');
+      svg.style.position = 'absolute';
+      svg.innerHTML = '<filter id="escape-mask-cutoff"><feComponentTransfer>' +
+                      '<feFuncA type="discrete" tableValues="0 1 1 1 1"/></feComponentTransfer></filter>';
+      document.body.appendChild(svg);
+    }
 
     var canvas = Module['canvas'] || document.getElementById('canvas');
     E.canvas = canvas;

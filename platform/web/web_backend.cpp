@@ -110,7 +110,6 @@ bool WebBackend::decodeImage(const std::string& bytes, SpriteInfo& out) {
     out.pixelWidth = size->width;
     out.pixelHeight = size->height;
     out.file = kBlobPrefix + std::to_string(token);
-    if (out.name.empty()) out.name = "downloaded-" + std::to_string(++nextBlob_);
     out.rgba.clear();
     return true;
 }
@@ -129,9 +128,13 @@ void WebBackend::quit() {
 }
 
 void WebBackend::pointerEvent(InputEvent::Kind kind, Vec2 client, const CanvasMetrics& metrics) {
-    const auto reference = clientToReference(client, metrics, camera_);
-    if (!reference) return;
-    input_.push({kind, *reference});
+    const auto point = clientToReference(client, metrics, camera_);
+    if (!point) return;
+    // A press in the letter-box bars is not a press on the game; a press that began in the
+    // view is followed wherever it goes (clamped to the view's edge).
+    if (kind == InputEvent::Kind::Down && !point->inView) return;
+    if (kind == InputEvent::Kind::Move && !point->inView && !input_.pointerHeld()) return;
+    input_.push({kind, point->position});
 }
 
 }  // namespace eng::web

@@ -67,7 +67,6 @@ private:
     int nextRequest_ = 1;
     std::map<int, std::function<void(HttpResponse)>> requests_;
     std::vector<std::pair<int, HttpResponse>> finished_;
-    int nextBlob_ = 0;
 };
 
 }  // namespace eng::web

@@ -64,8 +64,7 @@ private:
                 case InputEvent::Kind::Escape: input.pressKey(Key::Escape); break;
             }
         }
-        backend_.pollCompletions();
-        engine_->step(dt);
+        engine_->step(dt);  // web-request answers are handed over inside, after the input
         forwardLog();
     }
 

@@ -54,23 +54,27 @@ TEST(ClientToReference, CorrectsForCssScalingAndLetterBox) {
     struct Case {
         const char* what;
         Vec2 client, css, canvas, expected;
+        bool inView;
     };
     const Case cases[] = {
-        {"same size, top-left", {0, 0}, {1280, 720}, {1280, 720}, {0, 720}},
-        {"same size, bottom-right", {1280, 720}, {1280, 720}, {1280, 720}, {1280, 0}},
-        {"shown at half size", {320, 180}, {640, 360}, {1280, 720}, {640, 360}},
-        {"high-density backing store", {160, 90}, {640, 360}, {2560, 1440}, {320, 540}},
-        {"bars left and right: view's left edge", {360, 360}, {2000, 720}, {2000, 720}, {0, 360}},
-        {"bars left and right: in the bar, clamped", {10, 360}, {2000, 720}, {2000, 720}, {0, 360}},
-        {"bars above and below: view's top edge", {500, 78.75f}, {1000, 720}, {1000, 720}, {640, 720}},
-        {"bars above, CSS smaller than backing", {250, 39.375f}, {500, 360}, {1000, 720}, {640, 720}},
+        {"same size, top-left", {0, 0}, {1280, 720}, {1280, 720}, {0, 720}, true},
+        {"same size, bottom-right", {1280, 720}, {1280, 720}, {1280, 720}, {1280, 0}, true},
+        {"shown at half size", {320, 180}, {640, 360}, {1280, 720}, {640, 360}, true},
+        {"high-density backing store", {160, 90}, {640, 360}, {2560, 1440}, {320, 540}, true},
+        {"bars left and right: view's left edge", {360, 360}, {2000, 720}, {2000, 720}, {0, 360}, true},
+        {"bars left and right: in the bar, clamped", {10, 360}, {2000, 720}, {2000, 720}, {0, 360}, false},
+        {"bars left and right: right bar", {1990, 100}, {2000, 720}, {2000, 720}, {1280, 620}, false},
+        {"bars above and below: view's top edge", {500, 78.75f}, {1000, 720}, {1000, 720}, {640, 720}, true},
+        {"bars above and below: in the lower bar", {500, 700}, {1000, 720}, {1000, 720}, {640, 0}, false},
+        {"bars above, CSS smaller than backing", {250, 39.375f}, {500, 360}, {1000, 720}, {640, 720}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto p = clientToReference(c.client, {c.css, c.canvas}, cam);
         ASSERT_TRUE(p.has_value());
-        EXPECT_NEAR(p->x, c.expected.x, 1e-2);
-        EXPECT_NEAR(p->y, c.expected.y, 1e-2);
+        EXPECT_NEAR(p->position.x, c.expected.x, 1e-2);
+        EXPECT_NEAR(p->position.y, c.expected.y, 1e-2);
+        EXPECT_EQ(p->inView, c.inView);
     }
 }
 

@@ -58,6 +58,9 @@ window.escapeOpenUrl = (address) => {
   window.open(String(address), '_blank', 'noopener');
 };
 
+// Portals call the game's vesta_call(domain) by this global name too.
+window.vesta_call = (domain) => typeof game.vesta_call === 'function' && game.vesta_call(String(domain));
+
 // The game's debug log, for people and tests reading the page.
 window.escapeLog = [];
 game.onLog = (line) => {

@@ -78,6 +78,9 @@ describe('web build on its check scene', () => {
       ['masked sprite inside the mask', at('gallery/window'), [220, 30, 30], 2],
       ['masked sprite outside the mask, inside its picture', at('gallery/window', 1.7, 1.7), BACKDROP, 2],
       ['masked sprite outside the mask, on its edge row', at('gallery/window', -1.8, 0), BACKDROP, 2],
+      // Like the desktop, a mask counts where its picture's alpha is above 0.2, fully.
+      ['mask picture at alpha 0.1: outside', at('gallery/veil', -0.5, 0), BACKDROP, 2],
+      ['mask picture at alpha 0.5: fully inside', at('gallery/veil', 0.5, 0), [220, 30, 30], 2],
     ];
     const pixels = await pixelsAt(page, cases.map((c) => c[1]), camera);
     cases.forEach(([what, , expected, tolerance], i) => near(pixels[i], expected, tolerance, what));
@@ -130,6 +133,23 @@ describe('web build on its check scene', () => {
     await context.close();
     });
   }
+
+  test('a press in the letter-box bars is not a press on the game, even next to a button at the edge', async () => {
+    const context = await localContext(browser, server.url, {viewport: {width: 1200, height: 400}});
+    const page = await openGame(context, server.url + '/?stretch');
+    const g = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
+    // The view is 711 x 400 pixels in the middle of the 1200-pixel canvas; the edge button
+    // sticks out of its left side.
+    const viewLeft = g.left + (g.width - (g.height * 16) / 9) / 2;
+    const [, ry] = worldToReference(at('Title/edge'), camera);
+    const y = g.top + (1 - ry / 720) * g.height;
+    await page.mouse.click(viewLeft - 20, y);
+    await nextFrames(page, 4);
+    assert.ok(!(await logLines(page)).some((l) => l.startsWith('probe: down edge')), 'a press in the bar is dropped');
+    await page.mouse.click(viewLeft + 10, y);
+    await waitForLog(page, 'probe: down edge');
+    await context.close();
+  });
 
   test('a tap on a touch screen works like a click', async () => {
     const context = await localContext(browser, server.url, {viewport: {width: 800, height: 450}, hasTouch: true});
