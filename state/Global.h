@@ -1,0 +1,163 @@
+// Global: the component on the scene's root object and the game's one shared store.
+//
+// Its class-wide fields are the whole game state: every component reads and writes them
+// directly, and the save file keeps the flag arrays, the inventory list and `resume`.
+// Its instance fields are the scene references and texts set in the scene data.
+// Components find the instance through the root of their own object:
+//     Global* g = gameObject().root().get<Global>();
+//
+// Where things live: the program-start values of the class-wide fields are set in one
+// place, Global::resetStatics (state/Global_statics.cpp); the field and operation table
+// is in state/Global.cpp; each area's operations are in its own file, named below.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/types.h"
+#include "state/savefile/array_list.h"
+#include "state/savefile/save_data.h"
+
+// Components that Global refers to (each defined by its own area).
+class Zoom_Touch;
+class box_add;
+class EMP_Script;
+class Custom_Script;
+class MyScreenShot;
+
+class Global : public eng::Component {
+    ENG_COMPONENT(Global)
+public:
+    using SaveData = save::SaveData;
+    using InnerList = std::vector<std::string>;
+
+    // ---- Class-wide state ------------------------------------------------------------
+
+    // Progress flags, 105 each at start (a loaded file may hold other lengths), indexed by
+    // the numbers in the scene's object names and fields. Saved.
+    static std::vector<bool> hit_arr;       // an inventory object was used on drop target n
+    static std::vector<bool> obj_arr;       // collectable n was picked up
+    static std::vector<bool> obj_eff_arr1;  // the appear effect of collectable n has played
+    static std::vector<bool> seen_arr;      // clue n has been seen
+    static std::vector<bool> code_arr;      // the puzzle or lock of zoom view n is solved
+    static std::vector<bool> door_arr;      // door n is open
+
+    // Inventory: one item number per slot (0 = empty picture); entry k is child k of
+    // `Boxes`. Saved.
+    static save::ArrayList inv_arr;
+    static bool resume;  // a game is in progress (the title page offers Resume). Saved.
+
+    // Views on screen.
+    static int current_bg;                 // room view "Bg" + n under the canvas
+    static int left_bg_num, right_bg_num;  // where the arrows lead; 0 = no arrow
+    static bool zoom;                      // a zoom view is open
+    static int current_zoom;               // zoom view "zoom" + n opened last
+    static bool inner_open;                // an inner view is open
+    static int current_inner_num;          // inner view "inner" + k
+    static eng::GameObject current_inner_box;  // the inventory object that opened it
+
+    // Input gates.
+    static bool menu_open;
+    static bool mouse_enabled;
+    static bool i_box_move, ibox_moving;  // inventory column scroll buttons
+    static int tween_val;                 // item number of the object flying into the inventory
+    static int remove_iobj;               // item number waiting for its delayed removal
+
+    // Sound, score, layout.
+    static bool vfx_sound;       // sound effects on (music ignores it); not saved
+    static int Score;
+    static float ss_scale;       // scale of the zoom background
+    static float screen_fit;     // divisor of the phone formula for the zoom background
+    static eng::Vec3 ibox_pos;   // local position of the pop-up inventory box
+
+    static std::string game_name;     // base name of the save file
+    static std::string website_name;  // domain of the page hosting the web build
+
+    // Inner views: list k holds the opening item number, then the seen flags it sets.
+    static InnerList inner1, inner2, inner3, inner4, inner5, inner6, inner7, inner8, inner9, inner10;
+    // inner_arr[k] (1 to 10) is the list innerk itself; entry 0 is a placeholder (null).
+    static std::array<InnerList*, 11> inner_arr;
+
+    // Brings every class-wide field back to its program-start value (registered with
+    // eng::registerStaticsReset; the game itself never calls it).
+    static void resetStatics();
+
+    // ---- Scene references and texts (the scene data sets them by name) -----------------
+
+    std::string walkthrough;  // walkthrough page (web build)
+    std::string youtube;      // walkthrough video, without its scheme
+    std::string android;      // the game's store page
+    std::string instruction;  // instruction text
+    bool testing = true;      // test button and developer overlay
+    eng::GameObject Canvas;
+    eng::ComponentRef<::MyScreenShot> MyScreenShot;
+    eng::GameObject zoom_container;
+    eng::ComponentRef<::Zoom_Touch> Zoom_Touch;
+    eng::ComponentRef<::box_add> box_add;
+    eng::ComponentRef<::EMP_Script> EMP_Script;
+    eng::GameObject iBox;  // slot template: child i pictures item i
+    eng::GameObject obj_coll_eff, BlueStar_eff;
+    eng::GameObject Boxes;  // one slot object per inv_arr entry
+    eng::ComponentRef<::Custom_Script> Custom_Script;
+    eng::GameObject inst_txt;
+    eng::GameObject tween_mc;
+    eng::GameObject testing_mc;
+    eng::GameObject Prefab_Move_effect;
+
+    // ---- Operations, by area ----------------------------------------------------------
+
+    // Save file (state/Global_save.cpp).
+    void SaveGame();
+    void LoadGame();
+    void ResetData();
+    void SyncFiles();
+    std::string saveFilePath();  // persistent data folder + "/" + game_name + ".txt"
+    bool saveFileExists();
+
+    // Condition strings and item removal (state/Global_conditions.cpp).
+    void iobj_remove_conditions(const std::string& cond_str, const std::string& iobj_str);
+    void iobj_remove_fun(int remove_val);
+    void iobj_remove_global();
+    bool condition_check(int val1, int val2);
+
+    // Sound: Play_Sound, Stop_Sound (defined with the sound table).
+    void Play_Sound(const std::string& snd_name);
+    void Stop_Sound(const std::string& snd_name);
+
+    // Start-up, the every-frame step and the small operations of rooms, zoom views and
+    // buttons (scenes/Global_scenes.cpp).
+    void onStart() override;
+    void onUpdate() override;
+    void box_change_fun();
+    void mouse_enab_fun();
+    void testing_disable();
+    void open_eff_fun(eng::GameObject node);
+    void test_fun(const std::string& zoomnum, bool clue, const std::string& remove, int hint);
+    bool condition_holds(const std::string& cond);  // problems with the string go to the debug log
+    void screenshot_capture();                      // the screenshot component's per-frame step
+    eng::GameObject canvas(std::string_view path) const;  // an object under Canvas
+    std::string web_home;  // the maker's portal home page, opened by the web logo
+
+    // The saved part of the state, copied out of and into the class-wide fields.
+    static SaveData saveData();
+    static void applySaveData(SaveData data);
+
+private:
+    static std::string current_version;  // shown on the title page
+    static bool ad_json;                 // the ad-controller file has been loaded
+    static bool ad_alert_val;            // the ad notice has been shown in this run
+};
+
+// What item removal needs from the inventory box: `box_add` implements it to take one
+// slot object out of the column (destroying it and closing the gap). It is called while
+// the entry is still in inv_arr, because the slot is found by the entry's position.
+class InventorySlots {
+public:
+    virtual void i_remove(eng::GameObject slot) = 0;
+
+protected:
+    ~InventorySlots() = default;
+};
