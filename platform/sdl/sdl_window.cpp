@@ -81,6 +81,10 @@ void SdlWindow::toggleFullscreen() {
     if (window_) SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void SdlWindow::resize(int width, int height) {
+    if (window_) SDL_SetWindowSize(window_, width, height);
+}
+
 void SdlWindow::setCursor(SDL_Cursor* cursor) {
     if (window_) SDL_SetCursor(cursor ? cursor : SDL_GetDefaultCursor());
 }

@@ -42,6 +42,7 @@ public:
     // Shows `frame` stretched over `box` (in output pixels) on black.
     void show(const Bitmap& frame, const ViewBox& box);
     void toggleFullscreen();
+    void resize(int width, int height);
     bool fullscreen() const;
     void setCursor(SDL_Cursor* cursor);
 

@@ -1,0 +1,140 @@
+// The window on SDL's dummy video driver (no display needed): frames drawn into the
+// letter-box, events handled by the backend, cursors.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/sdl/desktop_backend.h"
+#include "tests/desktop/desktop_support.h"
+
+namespace {
+
+using eng::Color;
+using eng::DrawItem;
+using eng::DrawList;
+
+constexpr uint32_t kBlack = 0xFF000000;  // R, G, B, A bytes in memory
+constexpr uint32_t kRed = 0xFF0000FF;
+constexpr uint32_t kBlue = 0xFFFF0000;
+
+class DummyWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        eng::DesktopBackendOptions o;
+        o.dataDir = dir_.file("data");
+        backend_ = std::make_unique<eng::DesktopBackend>(o);
+        engine_ = std::make_unique<eng::Engine>(*backend_);
+        backend_->attach(*engine_);
+    }
+    void TearDown() override {
+        engine_.reset();
+        backend_.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    void open(int w, int h) {
+        eng::desktop::WindowOptions o;
+        o.width = w;
+        o.height = h;
+        o.vsync = false;
+        std::string error;
+        ASSERT_TRUE(backend_->openWindow(o, &error)) << error;
+    }
+    // Red everywhere, blue over the top-left quarter of the view.
+    DrawList frame() const {
+        DrawList list;
+        list.camera = engine_->camera();
+        list.clear = Color{1, 0, 0, 1};
+        const eng::Rect view = list.camera.viewRect();
+        DrawItem quarter;
+        quarter.color = Color{0, 0, 1, 1};
+        const eng::Vec2 size = view.size() * 0.5f;
+        quarter.transform = {size.x, 0, 0, size.y, view.min.x, view.min.y + size.y};
+        list.items.push_back(quarter);
+        return list;
+    }
+    uint32_t pixel(const eng::Bitmap& shown, int x, int y) const { return shown.at(x, y); }
+
+    desktop_test::ScopedEnv driver_{"SDL_VIDEODRIVER", "dummy"};
+    desktop_test::ScratchDir dir_;
+    std::unique_ptr<eng::DesktopBackend> backend_;
+    std::unique_ptr<eng::Engine> engine_;
+};
+
+struct ShowCase {
+    const char* what;
+    int width, height;
+    float match;
+    // Points in the window and the colour each must show.
+    std::vector<std::tuple<int, int, uint32_t>> pixels;
+};
+
+TEST_F(DummyWindow, FramesAreShownInTheLetterBox) {
+    const ShowCase cases[] = {
+        {"same size", 1280, 720, 0, {{0, 0, kBlue}, {639, 359, kBlue}, {641, 361, kRed}, {1279, 719, kRed}}},
+        {"bars above and below", 640, 600, 0,
+         {{320, 50, kBlack}, {320, 119, kBlack}, {10, 121, kBlue}, {330, 300, kRed}, {320, 481, kBlack}}},
+        {"bars at the sides", 900, 360, 1,
+         {{50, 180, kBlack}, {129, 180, kBlack}, {131, 10, kBlue}, {700, 300, kRed}, {771, 180, kBlack}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine_->canvasScaler().matchWidthOrHeight = c.match;
+        if (!backend_->window().isOpen()) open(c.width, c.height);
+        backend_->window().resize(c.width, c.height);
+        backend_->present(frame(), engine_->assets());
+        const eng::Bitmap shown = backend_->window().readBack();
+        ASSERT_EQ(shown.width, c.width);
+        ASSERT_EQ(shown.height, c.height);
+        for (const auto& [x, y, colour] : c.pixels)
+            EXPECT_EQ(pixel(shown, x, y), colour) << "at " << x << "," << y;
+    }
+}
+
+TEST_F(DummyWindow, TheBackendFeedsEventsToTheEngine) {
+    open(640, 600);  // view 640 x 360 at y 120
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 320;
+    press.button.y = 120;
+    backend_->handleEvent(press);
+    engine_->input().beginFrame();
+    EXPECT_TRUE(engine_->input().pointerWentDown());
+    EXPECT_NEAR(engine_->input().pointer().x, 640, 1e-3);
+    EXPECT_NEAR(engine_->input().pointer().y, 720, 1e-3);
+    EXPECT_FALSE(backend_->closeRequested());
+
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    EXPECT_FALSE(backend_->window().fullscreen());
+    backend_->handleEvent(f11);
+    EXPECT_TRUE(backend_->window().fullscreen());
+    backend_->handleEvent(f11);
+    EXPECT_FALSE(backend_->window().fullscreen());
+
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    backend_->handleEvent(close);
+    EXPECT_TRUE(backend_->closeRequested());
+    EXPECT_FALSE(backend_->pumpEvents());
+}
+
+TEST_F(DummyWindow, AStepPresentsOneFrame) {
+    open(320, 180);
+    engine_->step(1.0f / 60);
+    engine_->step(1.0f / 60);
+    EXPECT_EQ(backend_->framesPresented(), 2u);
+    EXPECT_NEAR(backend_->lastViewBox().width, 320, 1e-3);
+    EXPECT_NEAR(backend_->lastViewBox().scale, 0.25f, 1e-6);
+}
+
+TEST_F(DummyWindow, WithoutAWindowNothingIsDrawn) {
+    backend_->present(frame(), engine_->assets());
+    EXPECT_EQ(backend_->framesPresented(), 1u);
+    EXPECT_TRUE(backend_->lastViewBox().empty());
+    backend_->setCursor(eng::Sprite{0}, {0, 0}, engine_->assets());  // no window, no cursor: no crash
+}
+
+}  // namespace
