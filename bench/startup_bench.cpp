@@ -1,0 +1,57 @@
+// Start-up of the game: from an empty process state to the first drawn frame of a scene
+// folder (engine, scene loading and checking, scene start, the first frame step and its
+// drawing at the reference resolution, pictures decoded on the way), and the peak resident
+// memory that took. The scene is $ESCAPE_BENCH_SCENE, else the bundled game, else the plain
+// test scene. Only the engine's built-in parts are known to the loader here, so a scene
+// whose components are not registered reports its load problems and is skipped.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/engine.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/loader/scene_loader.h"
+
+namespace {
+
+std::string benchScene() {
+    if (const char* dir = std::getenv("ESCAPE_BENCH_SCENE"); dir && dir[0]) return dir;
+    const std::string game = ESCAPE_SOURCE_DIR "/content";
+    if (std::filesystem::exists(game + "/scene.json")) return game;
+    return ESCAPE_SOURCE_DIR "/tests/scenes/plain";
+}
+
+double peakRssMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+void StartupToFirstFrame(benchmark::State& state) {
+    const std::string scene = benchScene();
+    const std::string data = (std::filesystem::temp_directory_path() / "escape-startup-bench").string();
+    for (auto _ : state) {
+        eng::resetAllStatics();
+        eng::HeadlessBackend backend(eng::PlatformKind::Desktop, data);
+        eng::Engine engine(backend);
+        const eng::LoadResult loaded = eng::loadScene(engine, scene);
+        if (!loaded.ok()) {
+            state.SkipWithError(("cannot load " + scene + ":\n" + loaded.report()).c_str());
+            break;
+        }
+        engine.scene().start();
+        engine.step(1.0f / 60);
+        const eng::Bitmap& frame = backend.renderLastFrame();
+        benchmark::DoNotOptimize(frame.pixels.data());
+    }
+    state.counters["peak_rss_MiB"] = peakRssMiB();
+    state.SetLabel(scene);
+}
+BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
