@@ -64,6 +64,24 @@ TEST_F(Tool, DumpShowsTheStateInKeyOrder) {
     }
 }
 
+TEST_F(Tool, ReferenceSerializerFilesDumpToExactlyTheirState) {
+#if defined(ESCAPE_MONO) && defined(SAVE_INTEROP_EXE)
+    const auto states = interopStates();
+    std::ofstream spec(dir.file("spec.txt"));
+    for (const auto& s : states) spec << specLine(s) << "\n";
+    spec.close();
+    const auto made = run({ESCAPE_MONO, SAVE_INTEROP_EXE, "write", dir.file("spec.txt"), dir.path()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    for (const auto& s : states) {
+        const auto r = run({kTool, "dump", dir.file(s.name + ".bin")});
+        ASSERT_EQ(r.exitCode, 0) << s.name << ": " << r.err;
+        EXPECT_EQ(Json::parse(r.out), expected(build(s))) << s.name;
+    }
+#else
+    GTEST_SKIP() << "mono and mcs are not installed (tools/setup.sh installs them)";
+#endif
+}
+
 TEST_F(Tool, WriteMakesTheFileOfAListGrownEntryByEntry) {
     const std::string json =
         expected(build({.name = "w", .set = {{{1}, {}, {}, {}, {104}, {2}}}, .ops = {"add:7", "add:3"}, .resume = true})).dump();
