@@ -25,8 +25,10 @@ mkdir -p "$EM_CACHE"
 
 if [ ! -f "$build/build.ninja" ]; then
   # platform/web/compat fills gaps of the toolchain's C++ library (see the files there).
+  # Exceptions are caught as on the desktop (the scene loader and the save reader report
+  # errors through them); Emscripten's default would abort instead.
   emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DCMAKE_CXX_FLAGS="-I$root/platform/web/compat" >/dev/null
+    -DCMAKE_CXX_FLAGS="-I$root/platform/web/compat -fexceptions" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions" >/dev/null
 fi
 
 # Lays out a served folder: the host page, its scripts, the module and a scene folder's

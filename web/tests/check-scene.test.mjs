@@ -59,6 +59,7 @@ describe('web build on its check scene', () => {
     const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
     const page = await openGame(context, server.url + '/');
     await waitForLog(page, 'probe: badge 60x60');
+    await waitForLog(page, 'probe: broken scene reported');  // a caught C++ exception, not an abort
     await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
     await nextFrames(page, 3);
     await page.screenshot({path: path.join(shots, 'check-title.png')});

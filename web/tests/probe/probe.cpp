@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/loader/scene_loader.h"
+
 namespace probe {
 namespace {
 
@@ -69,6 +71,13 @@ void Probe::onCreate() {
     made.pixelsPerUnit = 2;
     for (int i = 0; i < 4; ++i) made.rgba.insert(made.rgba.end(), {0, 255, 255, 255});
     if (eng::SpriteRenderer* r = pixels.sprite()) r->sprite = e.assets().addSprite(std::move(made));
+    // The loader reports a broken scene file through a caught exception: the web build
+    // must catch C++ exceptions, not abort on them.
+    {
+        eng::Engine scratch(e.backend());
+        const eng::LoadResult broken = eng::loadSceneFromString(scratch, "{\"root\": [", "/content");
+        say(e, broken.ok() ? "broken scene accepted" : "broken scene reported");
+    }
     e.exposeToPage("vesta_call", [&e](const std::string& domain) { say(e, "vesta_call " + domain); });
     e.httpGetText("content/probe/answer.txt", [&e](eng::HttpResponse r) {
         say(e, "http " + std::to_string(r.status) + (r.networkError ? " error " : " ok ") + r.body);
