@@ -23,13 +23,12 @@ mkdir -p "$EM_CACHE"
 [ -e "$EM_CACHE/sysroot" ] || ln -s "$system_cache/sysroot" "$EM_CACHE/sysroot"
 [ -e "$EM_CACHE/sysroot_install.stamp" ] || cp "$system_cache/sysroot_install.stamp" "$EM_CACHE/" 2>/dev/null || touch "$EM_CACHE/sysroot_install.stamp"
 
-if [ ! -f "$build/build.ninja" ]; then
-  # platform/web/compat fills gaps of the toolchain's C++ library (see the files there).
-  # Exceptions are caught as on the desktop (the scene loader and the save reader report
-  # errors through them); Emscripten's default would abort instead.
-  emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DCMAKE_CXX_FLAGS="-I$root/platform/web/compat -fexceptions" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions" >/dev/null
-fi
+# Configured every time (quick), so that a folder made with other settings follows these.
+# platform/web/compat fills gaps of the toolchain's C++ library (see the files there).
+# Exceptions are caught as on the desktop (the scene loader and the save reader report
+# errors through them); Emscripten's default would abort instead.
+emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_CXX_FLAGS="-I$root/platform/web/compat -fexceptions" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions" >/dev/null
 
 # Lays out a served folder: the host page, its scripts, the module and a scene folder's
 # pictures and sounds (scene.json itself is inside the module's data package).
