@@ -31,7 +31,7 @@ emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DCMAKE_CXX_FLAGS="-I$root/platform/web/compat -fexceptions" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions" >/dev/null
 
 # Lays out a served folder: the host page, its scripts, the module and a scene folder's
-# pictures and sounds (scene.json itself is inside the module's data package).
+# files but its notes (scene.json itself is inside the module's data package).
 lay_out() {
   local site=$1 module_dir=$2 scene=$3
   rm -rf "$site"
@@ -40,7 +40,7 @@ lay_out() {
   cp "$root"/web/page/* "$site/page/"
   cp "$module_dir"/escape-room.{js,wasm,data} "$site/"
   if [ -d "$scene" ]; then
-    (cd "$scene" && find . -type f ! -name scene.json -print0 | xargs -0 -r cp --parents -t "$site/content")
+    (cd "$scene" && find . -type f ! -name scene.json ! -name '*.md' -print0 | xargs -0 -r cp --parents -t "$site/content")
   fi
 }
 

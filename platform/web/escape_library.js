@@ -289,12 +289,14 @@ var LibraryEscapeWeb = {
       return au.ctx;
     };
     // The browser starts audio only after a user gesture; a pause (the game's or an ad's)
-    // suspends the whole context, music included.
+    // or a hidden tab suspends the whole context, music included.
     au.apply = function() {
       if (!au.ctx) return;
-      if (au.paused) au.ctx.suspend();
+      if (au.paused || document.hidden) au.ctx.suspend();
       else if (au.unlocked) au.ctx.resume();
     };
+    // A page in a hidden tab stops drawing; its sound stops too, until the tab shows again.
+    document.addEventListener('visibilitychange', function() { au.apply(); });
     au.bytes = function(id) {
       var s = au.sounds[id];
       if (!s.bytes) {

@@ -272,7 +272,7 @@ describe('web build on its check scene', () => {
     await context.close();
   });
 
-  test("the game's own audio pause holds through an ad and ends only when the game lifts it", async () => {
+  test("the game's own audio pause holds through an ad and ends only when the game lifts it; hidden tabs are silent", async () => {
     const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
     const page = await openGame(context, server.url + '/?adms=300');
     await clickWorld(page, at('Title/Play'), camera);
@@ -289,6 +289,16 @@ describe('web build on its check scene', () => {
     assert.equal(await page.evaluate(() => window.escapeGame.audioState()), 'suspended', 'the end of an ad keeps a muted game muted');
     await clickWorld(page, at('Room2/mute'), camera);
     await waitForLog(page, 'probe: unmuted');
+    await page.waitForFunction(() => window.escapeGame.audioState() === 'running');
+
+    // A hidden tab is silent until it shows again.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForFunction(() => window.escapeGame.audioState() === 'suspended');
+    await setHidden(false);
     await page.waitForFunction(() => window.escapeGame.audioState() === 'running');
     assert.deepEqual(context.outsideRequests, [], 'the page reached out only to the test server');
     await context.close();
