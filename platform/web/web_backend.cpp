@@ -1,6 +1,8 @@
 #include "platform/web/web_backend.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/web/js_bridge.h"
 #include "platform/web/paint_buffer.h"

@@ -43,8 +43,7 @@ public:
             earlyCalls_.emplace_back(name, arg);
             return true;
         }
-        const bool handled = engine_->callFromPage(name, arg);
-        if (!handled) engine_->log().write("page call " + name + "(" + arg + ") has no handler in the game");
+        const bool handled = engine_->callFromPage(name, arg);  // logs a name it does not know
         forwardLog();
         return handled;
     }
