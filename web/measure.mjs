@@ -51,7 +51,11 @@ try {
     const context = await browser.newContext({viewport: {width: 1280, height: 720}});
     const page = await context.newPage();
     await page.goto(server.url + '/');
-    await page.waitForFunction(() => window.escapeGame && window.escapeGame.firstFrameTime > 0, null, {timeout: 30000});
+    await page.waitForFunction(() => (window.escapeGame && window.escapeGame.firstFrameTime > 0) ||
+                                     document.getElementById('status').textContent.startsWith('The game could not'),
+                               null, {timeout: 30000});
+    const status = await page.evaluate(() => document.getElementById('status').textContent);
+    if (status) throw new Error(`the page did not reach its title: ${status}`);
     times.push(await page.evaluate(() => window.escapeGame.firstFrameTime));
     await context.close();
   }
