@@ -58,8 +58,9 @@ window.escapeOpenUrl = (address) => {
   window.open(String(address), '_blank', 'noopener');
 };
 
-// Portals call the game's vesta_call(domain) by this global name too.
+// Portal scripts reach the game by these global names too.
 window.vesta_call = (domain) => typeof game.vesta_call === 'function' && game.vesta_call(String(domain));
+window.escape_ad_state = (showing) => typeof game.escape_ad_state === 'function' && game.escape_ad_state(!!showing);
 
 // The game's debug log, for people and tests reading the page.
 window.escapeLog = [];
