@@ -232,6 +232,8 @@ describe('web build on its check scene', () => {
     await waitForLog(page, 'probe: vesta_call 127.0.0.1');
     assert.equal(await page.evaluate(() => window.escapeGame.vesta_call('portal.example')), true);
     await waitForLog(page, 'probe: vesta_call portal.example');
+    await page.evaluate(() => window.vesta_call('global.example'));  // the page-global name
+    await waitForLog(page, 'probe: vesta_call global.example');
     // A name the game does not answer is refused and logged, not evaluated.
     assert.equal(await page.evaluate(() => window.escapeGame.callGame('alert(1)', 'x')), false);
     await waitForLog(page, "no function 'alert(1)'");
@@ -265,7 +267,7 @@ describe('web build on its check scene', () => {
     await nextFrames(page, 5);
     let lines = await logLines(page);
     assert.ok(!lines.some((l) => l.startsWith('probe: down Play') || l === 'probe: escape'), 'input is blocked');
-    await page.evaluate(() => window.escapeGame.escape_ad_state(false));
+    await page.evaluate(() => window.escape_ad_state(0));  // the page-global name
     await clickWorld(page, at('Title/Play'), camera);
     await waitForLog(page, 'probe: up Play');
     assert.deepEqual(context.outsideRequests, [], 'the page reached out only to the test server');
