@@ -141,3 +141,23 @@ export async function localContext(browser, origin, {answers = {}, ...options} =
   });
   return context;
 }
+
+// The mean colour of a world rectangle (centre and size) on the canvas.
+export async function meanColourIn(page, [x, y], [w, h], camera) {
+  const g = await canvasGeometry(page);
+  const a = worldToCanvas([x - w / 2, y + h / 2], camera, g).canvas.map(Math.round);
+  const b = worldToCanvas([x + w / 2, y - h / 2], camera, g).canvas.map(Math.round);
+  return page.evaluate(([a, b]) => {
+    const ctx = document.getElementById('canvas').getContext('2d');
+    const d = ctx.getImageData(a[0], a[1], Math.max(1, b[0] - a[0]), Math.max(1, b[1] - a[1])).data;
+    const sum = [0, 0, 0];
+    for (let i = 0; i < d.length; i += 4) for (let k = 0; k < 3; ++k) sum[k] += d[i + k];
+    return sum.map((v) => v / (d.length / 4));
+  }, [a, b]);
+}
+
+// Waits out a portal ad that the game starts (the page blocks the game's input meanwhile).
+export async function settleAds(page, graceMs = 300) {
+  await page.waitForTimeout(graceMs);
+  await page.waitForFunction(() => !window.escapeAds.showing(), null, {timeout: 10000});
+}
