@@ -18,7 +18,13 @@ WindowAction EventInput::apply(const SDL_Event& event, Input& input, const Point
         case SDL_QUIT:
             return WindowAction::Quit;
         case SDL_WINDOWEVENT:
-            return event.window.event == SDL_WINDOWEVENT_CLOSE ? WindowAction::Quit : WindowAction::None;
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) return WindowAction::Quit;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input.pointerHeld()) {
+                // The release would go to another window: end the press here, so no drag sticks.
+                fingerDown_ = false;
+                input.releasePointer();
+            }
+            return WindowAction::None;
         case SDL_KEYDOWN:
             if (event.key.repeat) return WindowAction::None;
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {

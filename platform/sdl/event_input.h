@@ -1,8 +1,8 @@
 // SDL events to the engine's input: mouse and touch positions become reference-resolution
 // pixels through the letter-box (see letterbox.h), the primary button and the first finger
 // press and release the pointer, Escape (and a phone's back key) is Key::Escape, F11 asks
-// for full screen, closing the window asks to quit. Only reads the event, so it is testable
-// with hand-made events and no window.
+// for full screen, closing the window asks to quit, and losing the focus ends a press.
+// Only reads the event, so it is testable with hand-made events and no window.
 #pragma once
 
 #include <SDL_events.h>

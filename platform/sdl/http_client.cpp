@@ -11,8 +11,19 @@ namespace {
 
 std::once_flag curlInit;
 
+struct Body {
+    std::string& text;
+    size_t limit;
+    bool tooLong = false;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
+    auto& body = *static_cast<Body*>(user);
+    if (body.text.size() + size * count > body.limit) {
+        body.tooLong = true;
+        return 0;  // makes libcurl stop with a write error
+    }
+    body.text.append(data, size * count);
     return size * count;
 }
 
@@ -105,7 +116,8 @@ HttpResponse HttpClient::fetch(const std::string& url) {
     curl_easy_setopt(curl, CURLOPT_USERAGENT, options_.userAgent.c_str());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r.body);
+    Body body{r.body, options_.maxBodyBytes};
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkStop);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
@@ -115,7 +127,11 @@ HttpResponse HttpClient::fetch(const std::string& url) {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
     r.status = static_cast<int>(status);
-    if (rc != CURLE_OK) {
+    if (body.tooLong) {
+        r.networkError = true;
+        r.body.clear();
+        r.error = "answer longer than " + std::to_string(options_.maxBodyBytes) + " bytes (" + url + ")";
+    } else if (rc != CURLE_OK) {
         r.networkError = true;
         r.body.clear();  // a cut-off transfer leaves half a body
         r.error = std::string(curl_easy_strerror(rc)) + (errorText[0] ? std::string(": ") + errorText : "") +

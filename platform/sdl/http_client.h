@@ -21,6 +21,7 @@ struct HttpClientOptions {
     double timeoutSeconds = 10;  // the whole request, connecting included
     int workers = 2;             // a slow server does not hold up every other request
     std::string userAgent = "escape-room";
+    size_t maxBodyBytes = size_t(64) << 20;  // a longer answer is cut off as a network error
 };
 
 class HttpClient {

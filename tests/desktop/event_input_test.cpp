@@ -113,6 +113,13 @@ TEST(EventInput, EventsBecomeOneFramesInput) {
         {"closing the window", kPlain, {windowEvent(SDL_WINDOWEVENT_CLOSE)}, {{}, false, false, false, false, false, WindowAction::Quit}},
         {"quitting", kPlain, {quitEvent()}, {{}, false, false, false, false, false, WindowAction::Quit}},
         {"a resize is not a quit", kPlain, {windowEvent(SDL_WINDOWEVENT_RESIZED)}, {}},
+        {"losing the focus ends a press", kPlain, {button(true, 0, 0), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)},
+         {{0, 720}, true, true, false}},
+        {"losing the focus ends a touch", kPlain,
+         {finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+          finger(SDL_FINGERDOWN, 4, 0.25f, 0.5f)},
+         {{320, 360}, true, true, true}},
+        {"losing the focus without a press", kPlain, {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -95,6 +95,22 @@ TEST(HttpClient, ASlowServerRunsIntoTheTimeOut) {
     EXPECT_NE(r->error.find("Timeout"), std::string::npos) << r->error;
 }
 
+TEST(HttpClient, AnAnswerOverTheSizeLimitIsANetworkError) {
+    TestHttpServer server({{"/big", {200, std::string(5000, 'x')}}, {"/fits", {200, std::string(1000, 'y')}}});
+    HttpClientOptions options;
+    options.maxBodyBytes = 1000;
+    HttpClient client(options);
+    const auto big = fetch(client, server.url("/big"));
+    ASSERT_TRUE(big);
+    EXPECT_TRUE(big->networkError);
+    EXPECT_EQ(big->body, "");
+    EXPECT_NE(big->error.find("1000"), std::string::npos) << big->error;
+    const auto fits = fetch(client, server.url("/fits"));
+    ASSERT_TRUE(fits);
+    EXPECT_FALSE(fits->networkError) << fits->error;
+    EXPECT_EQ(fits->body.size(), 1000u);
+}
+
 TEST(HttpClient, AddressesOtherThanHttpAreRefused) {
     desktop_test::ScratchDir dir;
     desktop_test::writeFile(dir.file("secret.txt"), "local file");
