@@ -22,20 +22,21 @@ const sceneFile = path.join(repo, 'content/scene.json');
 const scene = () => JSON.parse(fs.readFileSync(sceneFile, 'utf8'));
 
 function child(node, objectPath) {
-  for (const step of objectPath.split('/')) {
+  for (const step of objectPath.split('/').filter(Boolean)) {
     node = (node.children || []).find((c) => c.name === step);
     if (!node) return null;
   }
   return node;
 }
 
-// The path of the canvas object: Global names it in its "Canvas" field.
+// The path of the canvas object ("" for the root): Global names it in its "Canvas" field.
 function canvasPath() {
   const find = (n) => (n.components || []).find((c) => c.type === 'Global') || (n.children || []).map(find).find(Boolean);
   const global = find(scene().root);
   assert.ok(global && typeof global.Canvas === 'string', 'the scene has Global with its Canvas');
-  return global.Canvas;
+  return global.Canvas === '#root' ? '' : global.Canvas;
 }
+const under = (canvas, p) => (canvas ? `${canvas}/${p}` : p);
 
 // Under `prefix`, the path of the first object whose own data names `text` (a button bound
 // to an operation names it in its component fields).
@@ -48,7 +49,7 @@ function findObject(prefix, text) {
     }
     return null;
   };
-  const found = visit(child(scene().root, prefix) || {}, prefix);
+  const found = visit(child(scene().root, prefix) || {}, prefix).replace(/^\//, '');
   assert.ok(found, `the bundled scene has an object under ${prefix} that names ${text}`);
   return found;
 }
@@ -68,7 +69,7 @@ function twoRoomWalk(canvas) {
     assert.ok(r, `room view Bg${at} with its Bg_Enter`);
     const side = r.right && r.right !== from ? 'right' : r.left && r.left !== from ? 'left' : null;
     assert.ok(side, `room ${at} leads on to another room`);
-    walk.push({arrow: `${canvas}/inventory/${side}_arw`, to: r[side]});
+    walk.push({arrow: under(canvas, `inventory/${side}_arw`), to: r[side]});
     from = at;
     at = r[side];
   }
@@ -108,6 +109,17 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
     await server?.close();
   });
 
+  // A new game from the title page: the instructions button shows the instructions (no
+  // game is in progress), whose start button plays.
+  async function newGame(page) {
+    const title = under(canvas, 'Title');
+    await clickWorld(page, worldOf(sceneFile, findObject(`${title}/Play_Page`, 'inst_fun')), camera);
+    await nextFrames(page, 10);
+    await page.screenshot({path: path.join(shots, 'game-instructions.png')});
+    await clickWorld(page, worldOf(sceneFile, findObject(title, 'play_fun')), camera);
+    await settleAds(page);
+  }
+
   test('Play, two rooms, and after a reload the save comes back from IndexedDB and Resume goes on', async () => {
     const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}, answers: AD_ANSWERS});
     const page = await openGame(context, server.url + '/?adms=300');
@@ -115,12 +127,11 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
     await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
     await nextFrames(page, 5);
     await page.screenshot({path: path.join(shots, 'game-title.png')});
-    const resume = worldOf(sceneFile, findObject(`${canvas}/Title`, 'resume_fun'));
+    const resume = worldOf(sceneFile, findObject(under(canvas, 'Title'), 'resume_fun'));
     const resumeBefore = await meanColourIn(page, resume, [0.2, 0.2], camera);
 
     let syncs = countSyncs(await logLines(page));
-    await clickWorld(page, worldOf(sceneFile, findObject(`${canvas}/Title`, 'play_fun')), camera);
-    await settleAds(page);
+    await newGame(page);
     await syncsAbove(page, syncs);  // entering room view 1 saves
     await nextFrames(page, 20);
     let shot = await page.screenshot({path: path.join(shots, 'game-room1.png')});
@@ -180,7 +191,7 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
     await waitForLog(page, 'domain_name127.0.0.1');
     assert.ok(context.outsideRequests.some((u) => u.includes('Ad_Controller.json')), 'the game asked for its ad controller');
     await waitForLog(page, 'json_loaded');
-    await clickWorld(page, worldOf(sceneFile, findObject(`${canvas}/Title`, 'play_fun')), camera);
+    await newGame(page);
     await page.waitForFunction(() => window.escapeAds.history.includes('cpm'), null, {timeout: 5000});
     await page.screenshot({path: path.join(shots, 'game-ad.png')});
     await context.close();
