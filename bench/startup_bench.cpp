@@ -2,8 +2,7 @@
 // folder (engine, scene loading and checking, scene start, the first frame step and its
 // drawing at the reference resolution, pictures decoded on the way), and the peak resident
 // memory that took. The scene is $ESCAPE_BENCH_SCENE, else the bundled game, else the plain
-// test scene. Only the engine's built-in parts are known to the loader here, so a scene
-// whose components are not registered reports its load problems and is skipped.
+// test scene. The game's component types are registered as the game binary registers them.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -11,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/game_hooks.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/loader/scene_loader.h"
@@ -37,6 +37,7 @@ void StartupToFirstFrame(benchmark::State& state) {
         eng::resetAllStatics();
         eng::HeadlessBackend backend(eng::PlatformKind::Desktop, data);
         eng::Engine engine(backend);
+        registerGameComponents(engine.registry());
         const eng::LoadResult loaded = eng::loadScene(engine, scene);
         if (!loaded.ok()) {
             state.SkipWithError(("cannot load " + scene + ":\n" + loaded.report()).c_str());
