@@ -82,13 +82,23 @@ var LibraryEscapeWeb = {
 
     // Pictures and painting -------------------------------------------------------------
 
-    loadPicture: function(id, url) {
+    // Pictures are known by address first and loaded when first drawn, so that the title
+    // does not wait for the pictures of every room; the rest follow after the first frame.
+    knowPicture: function(id, url) {
+      EscapeWeb.pictures[id] = {source: null, ready: false, url: url};
+    },
+
+    loadPicture: function(p) {
+      if (p.source) return;
       var img = new Image();
-      var p = {source: img, ready: false, url: url};
+      p.source = img;
       img.onload = function() { p.ready = true; };
-      img.onerror = function() { console.warn('picture not loaded: ' + url); };
-      img.src = url;
-      EscapeWeb.pictures[id] = p;
+      img.onerror = function() { console.warn('picture not loaded: ' + p.url); };
+      img.src = p.url;
+    },
+
+    prefetchPictures: function() {
+      EscapeWeb.pictures.forEach(function(p) { if (p) EscapeWeb.loadPicture(p); });
     },
 
     tinted: function(p, id, r, g, b) {
@@ -115,7 +125,11 @@ var LibraryEscapeWeb = {
     // Draws picture `id` under transform w[i..i+5]; false when it is not loaded yet.
     drawPicture: function(ctx, id, w, i, r, g, b, a) {
       var p = EscapeWeb.pictures[id];
-      if (!p || !p.ready) return false;
+      if (!p) return false;
+      if (!p.ready) {
+        EscapeWeb.loadPicture(p);
+        return false;
+      }
       var src = (r < 1 || g < 1 || b < 1) ? EscapeWeb.tinted(p, id, r, g, b) : p.source;
       ctx.setTransform(w[i], w[i + 1], w[i + 2], w[i + 3], w[i + 4], w[i + 5]);
       ctx.globalAlpha = a;
@@ -258,6 +272,7 @@ var LibraryEscapeWeb = {
         Module['firstFrameTime'] = t;
         try { performance.mark('escape-first-frame'); } catch (err) {}
         window.dispatchEvent(new CustomEvent('escape-first-frame', {detail: {time: t}}));
+        EscapeWeb.prefetchPictures();
         EscapeWeb.audio.preload();
       }
     },
@@ -438,7 +453,7 @@ var LibraryEscapeWeb = {
 
   escape_js_picture_url__deps: ['$EscapeWeb'],
   escape_js_picture_url: function(id, urlPtr) {
-    EscapeWeb.loadPicture(id, UTF8ToString(urlPtr));
+    EscapeWeb.knowPicture(id, UTF8ToString(urlPtr));
   },
 
   escape_js_picture_rgba__deps: ['$EscapeWeb'],
@@ -462,7 +477,7 @@ var LibraryEscapeWeb = {
   escape_js_picture_blob__deps: ['$EscapeWeb'],
   escape_js_picture_blob: function(id, token) {
     var url = EscapeWeb.blobs[token];
-    if (url) EscapeWeb.loadPicture(id, url);
+    if (url) EscapeWeb.knowPicture(id, url);
   },
 
   escape_js_set_cursor__deps: ['$EscapeWeb'],
@@ -470,7 +485,7 @@ var LibraryEscapeWeb = {
     var c = EscapeWeb.canvas;
     if (!c) return;
     var p = id >= 0 ? EscapeWeb.pictures[id] : null;
-    var url = p ? (p.url || (p.source.toDataURL ? p.source.toDataURL() : null)) : null;
+    var url = p ? (p.url || (p.source && p.source.toDataURL ? p.source.toDataURL() : null)) : null;
     c.style.cursor = url ? 'url("' + url + '") ' + Math.round(hotX) + ' ' + Math.round(hotY) + ', auto' : '';
   },
 
