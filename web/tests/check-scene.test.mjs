@@ -226,6 +226,17 @@ describe('web build on its check scene', () => {
     await context.close();
   });
 
+  test('web requests go through the browser and answer on the frame loop, in a later frame', async () => {
+    const context = await localContext(browser, server.url);
+    const page = await openGame(context, server.url + '/');
+    const [ok] = await waitForLog(page, 'probe: http 200 ok forty-two after');
+    assert.ok(Number(/after (\d+) frames/.exec(ok)[1]) >= 1, ok);
+    await waitForLog(page, 'probe: http 404 error');
+    await waitForLog(page, 'probe: text as picture refused');
+    assert.ok(server.requests.includes('/content/probe/answer.txt'));
+    await context.close();
+  });
+
   test('vesta_call reaches the game with the page domain, and later calls too', async () => {
     const context = await localContext(browser, server.url);
     const page = await openGame(context, server.url + '/');

@@ -79,8 +79,10 @@ void Probe::onCreate() {
         say(e, broken.ok() ? "broken scene accepted" : "broken scene reported");
     }
     e.exposeToPage("vesta_call", [&e](const std::string& domain) { say(e, "vesta_call " + domain); });
-    e.httpGetText("content/probe/answer.txt", [&e](eng::HttpResponse r) {
-        say(e, "http " + std::to_string(r.status) + (r.networkError ? " error " : " ok ") + r.body);
+    // Answers come on the frame loop, in a later frame than the request.
+    e.httpGetText("content/probe/answer.txt", [&e, asked = e.frameCount()](eng::HttpResponse r) {
+        say(e, "http " + std::to_string(r.status) + (r.networkError ? " error " : " ok ") + r.body + " after " +
+                   std::to_string(e.frameCount() - asked) + " frames");
     });
     e.httpGetText("content/probe/missing.txt", [&e](eng::HttpResponse r) {
         say(e, "http " + std::to_string(r.status) + (r.networkError ? " error" : " ok"));
