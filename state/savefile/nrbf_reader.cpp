@@ -1,7 +1,8 @@
 #include "state/savefile/nrbf_reader.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -12,15 +13,20 @@ namespace save {
 namespace {
 
 using namespace nrbf;
-using namespace std::string_literals;
 
+// Parsing stops at the first problem: the reader throws one of these and the entry point
+// turns it into the result. Messages are built only then.
 struct Failure {
     ReadError error;
 };
 
-[[noreturn]] void fail(size_t offset, std::string message) { throw Failure{{offset, std::move(message)}}; }
+[[noreturn]] __attribute__((noinline, cold)) void fail(size_t offset, std::string message) {
+    throw Failure{{offset, std::move(message)}};
+}
 
 std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string str(std::string_view s) { return std::string(s); }
+std::string num(int64_t v) { return std::to_string(v); }
 
 // Bounds-checked little-endian reads; every read names what it reads for the error text.
 class Cursor {
@@ -30,46 +36,54 @@ public:
     size_t pos() const { return pos_; }
     size_t left() const { return b_.size() - pos_; }
     bool atEnd() const { return pos_ == b_.size(); }
+    const uint8_t* at(size_t offset) const { return b_.data() + offset; }
 
     void need(size_t n, std::string_view what) const {
-        if (n > left())
-            fail(pos_, "truncated file: " + std::string(what) + " needs " + std::to_string(n) + " byte" +
-                           (n == 1 ? "" : "s") + ", " + std::to_string(left()) + " left");
+        if (n > left()) [[unlikely]]
+            truncated(n, what);
     }
+    [[noreturn]] __attribute__((noinline, cold)) void truncated(size_t n, std::string_view what) const {
+        fail(pos_, "truncated file: " + str(what) + " needs " + num(static_cast<int64_t>(n)) + " byte" + (n == 1 ? "" : "s") + ", " +
+                       num(static_cast<int64_t>(left())) + " left");
+    }
+    void skip(size_t n) { pos_ += n; }
     uint8_t u8(std::string_view what) {
         need(1, what);
         return b_[pos_++];
     }
     int32_t i32(std::string_view what) {
         need(4, what);
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(b_[pos_ + i]) << (8 * i);
+        const int32_t v = le32(pos_);
         pos_ += 4;
-        return static_cast<int32_t>(v);
+        return v;
     }
-    // A count or length that must be 0 or more and, at `bytesEach` bytes per unit, fit the file.
+    int32_t le32(size_t offset) const {
+        const uint8_t* p = b_.data() + offset;
+        return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+    }
+    // A count that must be 0 or more and, at `bytesEach` bytes per unit, fit the file.
     int32_t count(std::string_view what, size_t bytesEach) {
-        const size_t at = pos_;
+        const size_t start = pos_;
         const int32_t n = i32(what);
-        if (n < 0) fail(at, std::string(what) + " is negative (" + std::to_string(n) + ")");
+        if (n < 0) fail(start, str(what) + " is negative (" + num(n) + ")");
         if (static_cast<uint64_t>(n) * bytesEach > left())
-            fail(at, std::string(what) + " " + std::to_string(n) + " is larger than the file (" + std::to_string(left()) +
-                         " bytes left)");
+            fail(start, str(what) + " " + num(n) + " is larger than the file (" + num(static_cast<int64_t>(left())) + " bytes left)");
         return n;
     }
-    std::string str(std::string_view what) {
-        const size_t at = pos_;
+    // A length-prefixed string, as a view into the file.
+    std::string_view text(std::string_view what) {
+        const size_t start = pos_;
         uint32_t len = 0;
         for (int i = 0;; ++i) {
             const uint8_t b = u8(what);
-            if (i == 4 && (b & 0xF8) != 0) fail(at, "bad length prefix of " + std::string(what));
+            if (i == 4 && (b & 0xF8) != 0) fail(start, "bad length prefix of " + str(what));
             len |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
             if (!(b & 0x80)) break;
         }
         if (len > left())
-            fail(at, "length " + std::to_string(len) + " of " + std::string(what) + " is larger than the file (" +
-                         std::to_string(left()) + " bytes left)");
-        std::string s(reinterpret_cast<const char*>(b_.data() + pos_), len);
+            fail(start, "length " + num(len) + " of " + str(what) + " is larger than the file (" + num(static_cast<int64_t>(left())) +
+                            " bytes left)");
+        const std::string_view s(reinterpret_cast<const char*>(b_.data() + pos_), len);
         pos_ += len;
         return s;
     }
@@ -82,8 +96,8 @@ private:
 // A member's declared type: binary type and its additional information.
 struct MemberType {
     BinaryType type = BinaryType::Primitive;
-    uint8_t primitive = 0;  // Primitive and PrimitiveArray
-    std::string className;  // SystemClass and Class
+    uint8_t primitive = 0;       // Primitive and PrimitiveArray
+    std::string_view className;  // SystemClass and Class
     friend bool operator==(const MemberType&, const MemberType&) = default;
 };
 
@@ -94,36 +108,45 @@ std::string describe(const MemberType& t) {
     if (t.type == BinaryType::Primitive || t.type == BinaryType::PrimitiveArray) {
         s += t.primitive == static_cast<uint8_t>(Primitive::Boolean) ? " of Boolean"
              : t.primitive == static_cast<uint8_t>(Primitive::Int32) ? " of Int32"
-                                                                      : " of primitive type " + std::to_string(t.primitive);
+                                                                      : " of primitive type " + num(t.primitive);
     }
-    if (!t.className.empty()) s += " " + t.className;
+    if (!t.className.empty()) s += " " + str(t.className);
     return s;
 }
+
+constexpr size_t kMaxMembers = 8;
 
 struct Schema {
     std::string_view className;
-    std::vector<std::pair<std::string_view, MemberType>> members;
+    size_t size;
+    std::array<std::string_view, kMaxMembers> names;
+    std::array<MemberType, kMaxMembers> types;
+
+    int index(std::string_view name) const {
+        for (size_t i = 0; i < size; ++i)
+            if (names[i] == name) return static_cast<int>(i);
+        return -1;
+    }
 };
 
-const Schema& saveSchema() {
-    static const Schema s = [] {
-        Schema r{kSaveClassName, {}};
-        const MemberType flags{BinaryType::PrimitiveArray, static_cast<uint8_t>(Primitive::Boolean), ""};
-        for (const auto& m : kFlagMembers) r.members.emplace_back(m.name, flags);
-        r.members.emplace_back(kInvMember, MemberType{BinaryType::SystemClass, 0, std::string(kListClassName)});
-        r.members.emplace_back(kResumeMember, MemberType{BinaryType::Primitive, static_cast<uint8_t>(Primitive::Boolean), ""});
-        return r;
-    }();
-    return s;
-}
+constexpr MemberType kFlagsType{BinaryType::PrimitiveArray, static_cast<uint8_t>(Primitive::Boolean), {}};
+constexpr MemberType kBoolType{BinaryType::Primitive, static_cast<uint8_t>(Primitive::Boolean), {}};
+constexpr MemberType kIntType{BinaryType::Primitive, static_cast<uint8_t>(Primitive::Int32), {}};
 
-const Schema& listSchema() {
-    static const Schema s{kListClassName,
-                          {{kListItems, MemberType{BinaryType::ObjectArray, 0, ""}},
-                           {kListSize, MemberType{BinaryType::Primitive, static_cast<uint8_t>(Primitive::Int32), ""}},
-                           {kListVersion, MemberType{BinaryType::Primitive, static_cast<uint8_t>(Primitive::Int32), ""}}}};
-    return s;
-}
+// Global+SaveData: the six flag arrays (indexes 0 to 5, file order), inv_arr (6), resume (7).
+constexpr int kInvIndex = 6, kResumeIndex = 7;
+constexpr Schema kSaveSchema{
+    kSaveClassName,
+    8,
+    {kFlagMembers[0].name, kFlagMembers[1].name, kFlagMembers[2].name, kFlagMembers[3].name, kFlagMembers[4].name,
+     kFlagMembers[5].name, kInvMember, kResumeMember},
+    {kFlagsType, kFlagsType, kFlagsType, kFlagsType, kFlagsType, kFlagsType,
+     MemberType{BinaryType::SystemClass, 0, kListClassName}, kBoolType}};
+
+// System.Collections.ArrayList: _items (0), _size (1), _version (2).
+constexpr int kItemsIndex = 0, kSizeIndex = 1, kVersionIndex = 2;
+constexpr Schema kListSchema{kListClassName, 3, {kListItems, kListSize, kListVersion},
+                             {MemberType{BinaryType::ObjectArray, 0, {}}, kIntType, kIntType}};
 
 // A member value: a primitive, a reference to an object id, or null.
 struct Value {
@@ -134,24 +157,23 @@ struct Value {
 
 struct ClassRecord {
     size_t offset = 0;
-    const Schema* schema = nullptr;
     int32_t libraryId = 0;
-    std::map<std::string, Value, std::less<>> values;
+    std::array<Value, kMaxMembers> values{};  // by schema index
 };
 
 struct FlagArray {
-    size_t offset = 0;
-    std::vector<bool> flags;
+    size_t values = 0;  // offset of the first value byte
+    int32_t length = 0;
 };
 
 struct ObjectArray {
-    size_t offset = 0;
     int32_t length = 0;
-    std::vector<int32_t> leading;  // the Int32 entries before the first empty element
-    size_t firstNullOffset = 0;    // where the first empty element is, if any
+    size_t elements = 0;         // offset of the first element record
+    int32_t leading = 0;         // Int32 elements before the first empty one (6 bytes each, from `elements`)
+    size_t firstNullOffset = 0;  // where the first empty element is, if any
 };
 
-enum class Kind { SaveRecord, List, Flags, Items };
+enum class Kind : uint8_t { SaveRecord, List, Flags, Items };
 
 std::string_view kindName(Kind k) {
     switch (k) {
@@ -163,13 +185,38 @@ std::string_view kindName(Kind k) {
     return "";
 }
 
-struct Graph {
-    int32_t rootId = 0;
-    std::map<int32_t, size_t> libraries;  // id -> offset
-    std::map<int32_t, std::pair<Kind, size_t>> objects;  // id -> kind, index in its table
-    std::vector<ClassRecord> saves, lists;
-    std::vector<FlagArray> flagArrays;
-    std::vector<ObjectArray> itemArrays;
+// A list that keeps its first N entries inline (a save file has about ten records) and
+// moves to the heap beyond that, staying contiguous.
+template <class T, size_t N>
+class SmallList {
+public:
+    void push_back(const T& v) {
+        if (heap_.empty() && size_ < N) {
+            inline_[size_++] = v;
+            return;
+        }
+        if (heap_.empty()) heap_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(size_));
+        heap_.push_back(v);
+        ++size_;
+    }
+    size_t size() const { return size_; }
+    T* begin() { return heap_.empty() ? inline_.data() : heap_.data(); }
+    T* end() { return begin() + size_; }
+    const T* begin() const { return heap_.empty() ? inline_.data() : heap_.data(); }
+    const T* end() const { return begin() + size_; }
+    const T& operator[](size_t i) const { return begin()[i]; }
+
+private:
+    std::array<T, N> inline_{};
+    std::vector<T> heap_;
+    size_t size_ = 0;
+};
+
+struct Defined {
+    int32_t id;
+    Kind kind;
+    uint32_t index;  // in the table of its kind
+    size_t offset;
 };
 
 class Reader {
@@ -197,116 +244,111 @@ public:
 private:
     [[noreturn]] static void unexpectedRecord(size_t at, uint8_t code, std::string_view where) {
         const std::string_view name = recordName(code);
-        if (name == "unknown") fail(at, "unknown record type " + std::to_string(code) + " " + std::string(where));
-        fail(at, "unexpected " + std::string(name) + " record (type " + std::to_string(code) + ") " + std::string(where));
+        if (name == "unknown") fail(at, "unknown record type " + num(code) + " " + str(where));
+        fail(at, "unexpected " + str(name) + " record (type " + num(code) + ") " + str(where));
     }
 
     void readHeader() {
         if (in_.atEnd()) fail(0, "empty file");
         const uint8_t code = in_.u8("the header");
         if (code != static_cast<uint8_t>(Record::SerializedStreamHeader))
-            fail(0, "not a save file: the first record is " + std::string(recordName(code)) + " (type " +
-                        std::to_string(code) + "), expected SerializedStreamHeader");
-        graph_.rootId = in_.i32("the root id");
+            fail(0, "not a save file: the first record is " + str(recordName(code)) + " (type " + num(code) +
+                        "), expected SerializedStreamHeader");
+        rootId_ = in_.i32("the root id");
         in_.i32("the header id");
         const size_t at = in_.pos();
         const int32_t major = in_.i32("the major version");
         const int32_t minor = in_.i32("the minor version");
-        if (major != 1 || minor != 0)
-            fail(at, "unsupported format version " + std::to_string(major) + "." + std::to_string(minor) + ", expected 1.0");
+        if (major != 1 || minor != 0) fail(at, "unsupported format version " + num(major) + "." + num(minor) + ", expected 1.0");
     }
 
-    void defineObject(int32_t id, size_t at, Kind kind, size_t index) {
-        const auto [it, fresh] = graph_.objects.emplace(id, std::make_pair(kind, index));
-        if (!fresh) fail(at, "object id " + std::to_string(id) + " is defined twice");
+    void define(int32_t id, size_t at, Kind kind, size_t index) {
+        objects_.push_back({id, kind, static_cast<uint32_t>(index), at});
     }
 
     void readLibrary(size_t at) {
         const int32_t id = in_.i32("the library id");
-        in_.str("the library name");  // which library defines the class does not matter here
-        if (!graph_.libraries.emplace(id, at).second) fail(at, "library id " + std::to_string(id) + " is defined twice");
-    }
-
-    MemberType readMemberType(uint8_t code, size_t at) {
-        MemberType t;
-        if (code > static_cast<uint8_t>(BinaryType::PrimitiveArray)) fail(at, "unknown binary type " + std::to_string(code));
-        t.type = static_cast<BinaryType>(code);
-        return t;
+        in_.text("the library name");  // which library defines the class does not matter here
+        libraries_.push_back({id, Kind::SaveRecord, 0, at});
     }
 
     void readClass(size_t at, bool system) {
+        const Schema& schema = system ? kListSchema : kSaveSchema;
         const int32_t id = in_.i32("the object id");
         const size_t nameAt = in_.pos();
-        const std::string name = in_.str("the class name");
-        const Schema& schema = system ? listSchema() : saveSchema();
+        const std::string_view name = in_.text("the class name");
         if (name != schema.className)
-            fail(nameAt, "unexpected " + std::string(system ? "system class " : "class ") + quoted(name) + ", expected " +
-                             quoted(schema.className));
+            fail(nameAt, "unexpected " + str(system ? "system class " : "class ") + quoted(name) + ", expected " + quoted(schema.className));
         const int32_t count = in_.count("the member count", 2);  // a name and a type byte each at least
-        std::vector<std::string> names;
-        std::vector<size_t> nameOffsets;
+
+        // Each name once and known; so there are at most as many members as the schema has.
+        std::array<int, kMaxMembers> slot{};
+        std::array<size_t, kMaxMembers> nameOffsets{};
+        std::array<bool, kMaxMembers> seen{};
         for (int32_t i = 0; i < count; ++i) {
-            nameOffsets.push_back(in_.pos());
-            names.push_back(in_.str("a member name"));
+            const size_t memberAt = in_.pos();
+            const std::string_view member = in_.text("a member name");
+            const int k = schema.index(member);
+            if (k < 0) fail(memberAt, "unexpected member " + quoted(member) + " in " + str(schema.className));
+            if (seen[static_cast<size_t>(k)]) fail(memberAt, "member " + quoted(member) + " appears twice in " + str(schema.className));
+            seen[static_cast<size_t>(k)] = true;
+            slot[static_cast<size_t>(i)] = k;  // i < schema.size here: every name so far was new and known
+            nameOffsets[static_cast<size_t>(i)] = memberAt;
         }
-        std::vector<MemberType> types;
+        std::array<MemberType, kMaxMembers> types{};
         for (int32_t i = 0; i < count; ++i) {
             const size_t typeAt = in_.pos();
-            types.push_back(readMemberType(in_.u8("a member type"), typeAt));
+            const uint8_t code = in_.u8("a member type");
+            if (code > static_cast<uint8_t>(BinaryType::PrimitiveArray)) fail(typeAt, "unknown binary type " + num(code));
+            types[static_cast<size_t>(i)].type = static_cast<BinaryType>(code);
         }
-        for (auto& t : types) {
+        for (int32_t i = 0; i < count; ++i) {
+            MemberType& t = types[static_cast<size_t>(i)];
             if (t.type == BinaryType::Primitive || t.type == BinaryType::PrimitiveArray) {
                 t.primitive = in_.u8("a primitive type");
             } else if (t.type == BinaryType::SystemClass) {
-                t.className = in_.str("a member class name");
+                t.className = in_.text("a member class name");
             } else if (t.type == BinaryType::Class) {
-                t.className = in_.str("a member class name");
+                t.className = in_.text("a member class name");
                 in_.i32("a member library id");
             }
         }
         ClassRecord rec;
         rec.offset = at;
-        rec.schema = &schema;
         if (!system) rec.libraryId = in_.i32("the library id");
 
-        // Every member of the schema exactly once, with its type; order is free.
         for (int32_t i = 0; i < count; ++i) {
-            const auto it = std::find_if(schema.members.begin(), schema.members.end(),
-                                         [&](const auto& m) { return m.first == names[i]; });
-            if (it == schema.members.end())
-                fail(nameOffsets[i], "unexpected member " + quoted(names[i]) + " in " + std::string(schema.className));
-            if (std::count(names.begin(), names.end(), names[i]) > 1)
-                fail(nameOffsets[i], "member " + quoted(names[i]) + " appears twice in " + std::string(schema.className));
-            if (!(types[i] == it->second))
-                fail(nameOffsets[i], "wrong member type: " + std::string(schema.className) + "." + names[i] + " is " +
-                                         describe(types[i]) + ", expected " + describe(it->second));
+            const auto k = static_cast<size_t>(slot[static_cast<size_t>(i)]);
+            if (!(types[static_cast<size_t>(i)] == schema.types[k]))
+                fail(nameOffsets[static_cast<size_t>(i)], "wrong member type: " + str(schema.className) + "." + str(schema.names[k]) +
+                                                              " is " + describe(types[static_cast<size_t>(i)]) + ", expected " +
+                                                              describe(schema.types[k]));
         }
-        for (const auto& m : schema.members)
-            if (std::find(names.begin(), names.end(), m.first) == names.end())
-                fail(at, "member " + quoted(m.first) + " is missing from " + std::string(schema.className));
+        for (size_t k = 0; k < schema.size; ++k)
+            if (!seen[k]) fail(at, "member " + quoted(schema.names[k]) + " is missing from " + str(schema.className));
 
         for (int32_t i = 0; i < count; ++i) {
-            Value v;
+            const auto k = static_cast<size_t>(slot[static_cast<size_t>(i)]);
+            Value& v = rec.values[k];
             v.offset = in_.pos();
-            const std::string what = "the value of " + names[i];
-            if (types[i].type == BinaryType::Primitive) {
+            const MemberType& t = types[static_cast<size_t>(i)];
+            if (t.type == BinaryType::Primitive) {
                 v.kind = Value::Number;
-                v.number = types[i].primitive == static_cast<uint8_t>(Primitive::Boolean) ? (in_.u8(what) != 0 ? 1 : 0)
-                                                                                          : in_.i32(what);
+                v.number = t.primitive == static_cast<uint8_t>(Primitive::Boolean) ? (in_.u8("a member value") != 0 ? 1 : 0)
+                                                                                   : in_.i32("a member value");
             } else {
-                const uint8_t code = in_.u8(what);
+                const uint8_t code = in_.u8("a member value");
                 if (code == static_cast<uint8_t>(Record::MemberReference)) {
                     v.kind = Value::Reference;
                     v.number = in_.i32("a referenced id");
                 } else if (code != static_cast<uint8_t>(Record::ObjectNull)) {
-                    unexpectedRecord(v.offset, code, "as the value of " + std::string(schema.className) + "." + names[i]);
+                    unexpectedRecord(v.offset, code, "as the value of " + str(schema.className) + "." + str(schema.names[k]));
                 }
             }
-            rec.values.emplace(names[i], v);
         }
-        auto& table = system ? graph_.lists : graph_.saves;
-        defineObject(id, at, system ? Kind::List : Kind::SaveRecord, table.size());
-        table.push_back(std::move(rec));
+        auto& table = system ? lists_ : saves_;
+        define(id, at, system ? Kind::List : Kind::SaveRecord, table.size());
+        table.push_back(rec);
     }
 
     void readFlagArray(size_t at) {
@@ -316,27 +358,24 @@ private:
         const size_t typeAt = in_.pos();
         const uint8_t type = in_.u8("the primitive type");
         if (type != static_cast<uint8_t>(Primitive::Boolean))
-            fail(typeAt, "array of primitive type " + std::to_string(type) + ", only Boolean arrays occur in save files");
-        if (length < 0) fail(lengthAt, "array length is negative (" + std::to_string(length) + ")");
+            fail(typeAt, "array of primitive type " + num(type) + ", only Boolean arrays occur in save files");
+        if (length < 0) fail(lengthAt, "array length is negative (" + num(length) + ")");
         if (static_cast<size_t>(length) > in_.left())
-            fail(lengthAt, "array length " + std::to_string(length) + " is larger than the file (" + std::to_string(in_.left()) +
+            fail(lengthAt, "array length " + num(length) + " is larger than the file (" + num(static_cast<int64_t>(in_.left())) +
                                " bytes left)");
-        FlagArray arr;
-        arr.offset = at;
-        arr.flags.reserve(static_cast<size_t>(length));
-        for (int32_t i = 0; i < length; ++i) arr.flags.push_back(in_.u8("a Boolean") != 0);
-        defineObject(id, at, Kind::Flags, graph_.flagArrays.size());
-        graph_.flagArrays.push_back(std::move(arr));
+        define(id, at, Kind::Flags, flagArrays_.size());
+        flagArrays_.push_back({in_.pos(), length});
+        in_.skip(static_cast<size_t>(length));
     }
 
     void readItemArray(size_t at) {
         const int32_t id = in_.i32("the object id");
         const size_t lengthAt = in_.pos();
         ObjectArray arr;
-        arr.offset = at;
         // Runs of empty elements are a few bytes for any length, so only the sign is checked here.
         arr.length = in_.i32("the array length");
-        if (arr.length < 0) fail(lengthAt, "array length is negative (" + std::to_string(arr.length) + ")");
+        if (arr.length < 0) fail(lengthAt, "array length is negative (" + num(arr.length) + ")");
+        arr.elements = in_.pos();
         int64_t filled = 0;
         bool sawNull = false;
         while (filled < arr.length) {
@@ -346,12 +385,18 @@ private:
             switch (static_cast<Record>(code)) {
                 case Record::MemberPrimitiveTyped: {
                     const size_t typeAt = in_.pos();
+                    if (in_.left() >= 5 && *in_.at(typeAt) == static_cast<uint8_t>(Primitive::Int32)) {
+                        in_.skip(5);  // the common case: type and value at once
+                        if (!sawNull) ++arr.leading;
+                        ++filled;
+                        continue;
+                    }
                     const uint8_t type = in_.u8("the primitive type");
                     if (type != static_cast<uint8_t>(Primitive::Int32))
-                        fail(typeAt, "wrong member type: element " + std::to_string(filled) + " of the list is of primitive type " +
-                                         std::to_string(type) + ", expected Int32");
-                    const int32_t v = in_.i32("an Int32 element");
-                    if (!sawNull) arr.leading.push_back(v);
+                        fail(typeAt, "wrong member type: element " + num(filled) + " of the list is of primitive type " + num(type) +
+                                         ", expected Int32");
+                    in_.i32("an Int32 element");
+                    if (!sawNull) ++arr.leading;
                     ++filled;
                     continue;
                 }
@@ -360,75 +405,104 @@ private:
                 case Record::ObjectNullMultiple: {
                     const size_t runAt = in_.pos();
                     run = in_.i32("a run length");
-                    if (run < 0) fail(runAt, "run of empty elements is negative (" + std::to_string(run) + ")");
+                    if (run < 0) fail(runAt, "run of empty elements is negative (" + num(run) + ")");
                     break;
                 }
                 case Record::MemberReference:
-                    fail(elemAt, "wrong member type: element " + std::to_string(filled) +
-                                     " of the list refers to another object, expected Int32");
+                    fail(elemAt, "wrong member type: element " + num(filled) + " of the list refers to another object, expected Int32");
                 default: unexpectedRecord(elemAt, code, "inside the list's object array");
             }
             if (run > arr.length - filled)
-                fail(elemAt, "run of " + std::to_string(run) + " empty elements goes past the end of the " +
-                                 std::to_string(arr.length) + "-element array");
+                fail(elemAt, "run of " + num(run) + " empty elements goes past the end of the " + num(arr.length) + "-element array");
             if (!sawNull && run > 0) {
                 sawNull = true;
                 arr.firstNullOffset = elemAt;
             }
             filled += run;
         }
-        defineObject(id, at, Kind::Items, graph_.itemArrays.size());
-        graph_.itemArrays.push_back(std::move(arr));
+        define(id, at, Kind::Items, itemArrays_.size());
+        itemArrays_.push_back(arr);
     }
 
-    // The object that `v` (a member of `owner`) refers to, which must be of kind `want`.
-    size_t target(const Value& v, const std::string& owner, Kind want) const {
-        if (v.kind == Value::Null) fail(v.offset, "member " + owner + " is null, expected a " + std::string(kindName(want)));
-        const auto it = graph_.objects.find(v.number);
-        if (it == graph_.objects.end())
-            fail(v.offset, "member " + owner + " refers to object id " + std::to_string(v.number) +
-                               ", which the file does not define");
-        if (it->second.first != want)
-            fail(v.offset, "wrong member type: " + owner + " refers to a " + std::string(kindName(it->second.first)) +
-                               ", expected a " + std::string(kindName(want)));
-        return it->second.second;
+    // Sorts a table of definitions by id and refuses an id defined twice (at the later one).
+    template <class Table>
+    static void checkUnique(Table& table, std::string_view what) {
+        std::sort(table.begin(), table.end(), [](const Defined& a, const Defined& b) {
+            return a.id != b.id ? a.id < b.id : a.offset < b.offset;
+        });
+        const Defined* d = table.begin();
+        for (size_t i = 1; i < table.size(); ++i)
+            if (d[i].id == d[i - 1].id) fail(d[i].offset, str(what) + " id " + num(d[i].id) + " is defined twice");
     }
 
-    SaveData resolve() const {
-        const auto root = graph_.objects.find(graph_.rootId);
-        if (root == graph_.objects.end())
-            fail(1, "the header names root object " + std::to_string(graph_.rootId) + ", which the file does not define");
-        if (root->second.first != Kind::SaveRecord)
-            fail(1, "the root object " + std::to_string(graph_.rootId) + " is a " + std::string(kindName(root->second.first)) +
-                        ", expected a " + std::string(kindName(Kind::SaveRecord)));
-        const ClassRecord& rec = graph_.saves[root->second.second];
-        if (!graph_.libraries.count(rec.libraryId))
-            fail(rec.offset, "class Global+SaveData names library id " + std::to_string(rec.libraryId) +
-                                 ", which the file does not define");
+    template <class Table>
+    static const Defined* lookup(const Table& table, int32_t id) {
+        const auto it = std::lower_bound(table.begin(), table.end(), id, [](const Defined& d, int32_t v) { return d.id < v; });
+        return it != table.end() && it->id == id ? &*it : nullptr;
+    }
+
+    // The object that `v` (member `owner`) refers to, which must be of kind `want`.
+    uint32_t target(const Value& v, std::string_view owner, Kind want) const {
+        if (v.kind == Value::Null) fail(v.offset, "member " + str(owner) + " is null, expected a " + str(kindName(want)));
+        const Defined* d = lookup(objects_, v.number);
+        if (!d) fail(v.offset, "member " + str(owner) + " refers to object id " + num(v.number) + ", which the file does not define");
+        if (d->kind != want)
+            fail(v.offset, "wrong member type: " + str(owner) + " refers to a " + str(kindName(d->kind)) + ", expected a " + str(kindName(want)));
+        return d->index;
+    }
+
+    SaveData resolve() {
+        checkUnique(objects_, "object");
+        checkUnique(libraries_, "library");
+        const Defined* root = lookup(objects_, rootId_);
+        if (!root) fail(1, "the header names root object " + num(rootId_) + ", which the file does not define");
+        if (root->kind != Kind::SaveRecord)
+            fail(1, "the root object " + num(rootId_) + " is a " + str(kindName(root->kind)) + ", expected a " + str(kindName(Kind::SaveRecord)));
+        const ClassRecord& rec = saves_[root->index];
+        if (!lookup(libraries_, rec.libraryId))
+            fail(rec.offset, "class Global+SaveData names library id " + num(rec.libraryId) + ", which the file does not define");
 
         SaveData out;
-        for (const auto& m : kFlagMembers) {
-            const std::string name(m.name);
-            out.*m.array = graph_.flagArrays[target(rec.values.at(name), name, Kind::Flags)].flags;
+        for (size_t i = 0; i < kFlagMembers.size(); ++i) {
+            const FlagArray& a = flagArrays_[target(rec.values[i], kFlagMembers[i].name, Kind::Flags)];
+            auto& flags = out.*kFlagMembers[i].array;
+            const auto n = static_cast<size_t>(a.length);
+            flags.assign(n, false);
+            // Mostly false: skip zero bytes eight at a time; only set flags cost a bit write.
+            const uint8_t* p = in_.at(a.values);
+            size_t j = 0;
+            for (; j + 8 <= n; j += 8) {
+                uint64_t word;
+                std::memcpy(&word, p + j, 8);
+                if (word == 0) continue;
+                for (size_t b = j; b < j + 8; ++b)
+                    if (p[b]) flags[b] = true;
+            }
+            for (; j < n; ++j)
+                if (p[j]) flags[j] = true;
         }
-        out.resume = rec.values.at(std::string(kResumeMember)).number != 0;
+        out.resume = rec.values[kResumeIndex].number != 0;
 
-        const ClassRecord& list = graph_.lists[target(rec.values.at(std::string(kInvMember)), "inv_arr", Kind::List)];
-        const ObjectArray& items = graph_.itemArrays[target(list.values.at(std::string(kListItems)), "inv_arr._items", Kind::Items)];
-        const Value& size = list.values.at(std::string(kListSize));
+        const ClassRecord& list = lists_[target(rec.values[kInvIndex], "inv_arr", Kind::List)];
+        const ObjectArray& items = itemArrays_[target(list.values[kItemsIndex], "inv_arr._items", Kind::Items)];
+        const Value& size = list.values[kSizeIndex];
         if (size.number < 0 || size.number > items.length)
-            fail(size.offset, "list size " + std::to_string(size.number) + " does not fit its " + std::to_string(items.length) +
-                                  "-element array");
-        if (static_cast<size_t>(size.number) > items.leading.size())
-            fail(items.firstNullOffset, "list entry " + std::to_string(items.leading.size()) + " of " +
-                                            std::to_string(size.number) + " is empty, expected Int32");
-        std::vector<int> entries(items.leading.begin(), items.leading.begin() + size.number);
-        out.inv_arr = ArrayList::restore(std::move(entries), items.length, list.values.at(std::string(kListVersion)).number);
+            fail(size.offset, "list size " + num(size.number) + " does not fit its " + num(items.length) + "-element array");
+        if (size.number > items.leading)
+            fail(items.firstNullOffset, "list entry " + num(items.leading) + " of " + num(size.number) + " is empty, expected Int32");
+        std::vector<int> entries(static_cast<size_t>(size.number));
+        for (size_t i = 0; i < entries.size(); ++i) entries[i] = in_.le32(items.elements + 6 * i + 2);
+        out.inv_arr = ArrayList::restore(std::move(entries), items.length, list.values[kVersionIndex].number);
         return out;
     }
 
     Cursor in_;
-    Graph graph_;
+    int32_t rootId_ = 0;
+    SmallList<Defined, 12> objects_;
+    SmallList<Defined, 2> libraries_;
+    SmallList<ClassRecord, 1> saves_, lists_;
+    SmallList<FlagArray, 6> flagArrays_;
+    SmallList<ObjectArray, 1> itemArrays_;
 };
 
 }  // namespace
