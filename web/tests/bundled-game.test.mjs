@@ -109,6 +109,14 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
     await server?.close();
   });
 
+  // Once the game has its ad controller (or has none), every ad point shows its ad at once
+  // instead of a fallback ad seconds later, in the middle of the walk.
+  async function adControllerSettled(page) {
+    await page.waitForFunction(
+      () => window.escapeLog.some((l) => /json_loaded|not_load_json|no operation check_website/.test(l)),
+      null, {timeout: 10000});
+  }
+
   // A new game from the title page: the instructions button shows the instructions (no
   // game is in progress), whose start button plays.
   async function newGame(page) {
@@ -124,6 +132,7 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
     const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}, answers: AD_ANSWERS});
     const page = await openGame(context, server.url + '/?adms=300');
     await waitForLog(page, 'save file not exist');
+    await adControllerSettled(page);
     await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
     await nextFrames(page, 5);
     await page.screenshot({path: path.join(shots, 'game-title.png')});
@@ -162,6 +171,7 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
     await page.waitForFunction(() => window.escapeGame && window.escapeGame.gameStarted);
     await waitForLog(page, 'load game');
     assert.ok(!(await logLines(page)).includes('save file not exist'));
+    await adControllerSettled(page);
     await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
     await nextFrames(page, 5);
     const title = await page.screenshot({path: path.join(shots, 'game-title-resume.png')});
