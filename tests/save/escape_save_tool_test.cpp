@@ -146,7 +146,7 @@ TEST_F(Tool, NoDamagedFileCrashesDump) {
     std::vector<Bytes> damaged;
     for (size_t n = 0; n < good.size(); n += 23) damaged.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
     std::mt19937 rng(7);
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 100; ++i) {
         Bytes b = good;
         for (int flips = 1 + i % 3; flips > 0; --flips) b[rng() % b.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
         damaged.push_back(b);

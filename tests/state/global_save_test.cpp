@@ -144,6 +144,13 @@ TEST_P(GlobalSync, OnlyTheWebBuildFlushesThePageAfterASave) {
 INSTANTIATE_TEST_SUITE_P(Platforms, GlobalSync,
                          ::testing::Values(PlatformCase{eng::PlatformKind::Web, {"SyncFiles()"}},
                                            PlatformCase{eng::PlatformKind::Desktop, {}},
-                                           PlatformCase{eng::PlatformKind::Android, {}}));
+                                           PlatformCase{eng::PlatformKind::Android, {}}),
+                         [](const ::testing::TestParamInfo<PlatformCase>& info) {
+                             switch (info.param.platform) {
+                                 case eng::PlatformKind::Web: return std::string("Web");
+                                 case eng::PlatformKind::Android: return std::string("Android");
+                                 default: return std::string("Desktop");
+                             }
+                         });
 
 }  // namespace
