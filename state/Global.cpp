@@ -60,6 +60,7 @@ const eng::ComponentType& Global::Type() {
         .field("youtube", &Global::youtube)
         .field("android", &Global::android)
         .field("instruction", &Global::instruction)
+        .field("web_home", &Global::web_home)
         .field("testing", &Global::testing)
         .field("Canvas", &Global::Canvas)
         .ref("MyScreenShot", &Global::MyScreenShot)
@@ -76,7 +77,6 @@ const eng::ComponentType& Global::Type() {
         .field("tween_mc", &Global::tween_mc)
         .field("testing_mc", &Global::testing_mc)
         .field("Prefab_Move_effect", &Global::Prefab_Move_effect)
-        .field("web_home", &Global::web_home)
         // Operations scheduled by name.
         .op("iobj_remove_global", &Global::iobj_remove_global)
         .op("mouse_enab_fun", &Global::mouse_enab_fun)

@@ -91,6 +91,7 @@ public:
     std::string youtube;      // walkthrough video, without its scheme
     std::string android;      // the game's store page
     std::string instruction;  // instruction text
+    std::string web_home;     // the maker's portal home page, opened by the web logo
     bool testing = true;      // test button and developer overlay
     eng::GameObject Canvas;
     eng::ComponentRef<::MyScreenShot> MyScreenShot;
@@ -123,7 +124,7 @@ public:
     void iobj_remove_global();
     bool condition_check(int val1, int val2);
 
-    // Sound: Play_Sound, Stop_Sound (defined with the sound table).
+    // Sound (scenes/Global_scenes.cpp, with the sound table in scenes/AudioManager).
     void Play_Sound(const std::string& snd_name);
     void Stop_Sound(const std::string& snd_name);
 
@@ -139,7 +140,6 @@ public:
     bool condition_holds(const std::string& cond);  // problems with the string go to the debug log
     void screenshot_capture();                      // the screenshot component's per-frame step
     eng::GameObject canvas(std::string_view path) const;  // an object under Canvas
-    std::string web_home;  // the maker's portal home page, opened by the web logo
 
     // The saved part of the state, copied out of and into the class-wide fields.
     static SaveData saveData();
