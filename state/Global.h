@@ -141,6 +141,11 @@ public:
     void screenshot_capture();                      // the screenshot component's per-frame step
     eng::GameObject canvas(std::string_view path) const;  // an object under Canvas
 
+    // The hosting page of the web build (services/Global_web.cpp): the page calls
+    // vesta_call with its domain; onCreate makes it callable by name.
+    void onCreate() override;
+    void vesta_call(const std::string& domain);
+
     // The saved part of the state, copied out of and into the class-wide fields.
     static SaveData saveData();
     static void applySaveData(SaveData data);
