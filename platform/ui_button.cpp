@@ -31,8 +31,9 @@ bool UiButton::fire() {
                 }
                 break;
             }
-    engine().log().write("button " + gameObject().path() + ": no operation " + component + "." + operation +
-                         " on " + (t ? t.path() : std::string("none")));
+    // Paths as the scene data writes them: the root is "#root".
+    const std::string where = !t ? "none" : t == gameObject().root() ? "#root" : t.path();
+    engine().log().write("button " + gameObject().path() + ": no operation " + component + "." + operation + " on " + where);
     return false;
 }
 

@@ -61,15 +61,7 @@ void Bg_Enter::onStart() {
     ::Global* g = Global.get();
     if (!g) return;
     ::Global::resume = true;
-    for (const std::string& piece : game::splitCommas(seen_true)) {
-        const auto n = game::parseInt(piece);
-        if (!n || *n < 0 || *n >= static_cast<int>(::Global::seen_arr.size())) {
-            engine().log().write("seen_true of " + gameObject().path() + ": not a flag number: " + piece);
-            continue;
-        }
-        ::Global::seen_arr[*n] = true;
-        g->SaveGame();
-    }
+    game::setSeenFlags(engine(), seen_true, gameObject().path() + " Bg_Enter.seen_true", [g] { g->SaveGame(); });
 }
 
 void Bg_Enter::onUpdate() {

@@ -44,6 +44,13 @@ void open_address(eng::Engine& engine, const std::string& address) {
 }
 
 namespace {
+WheelLock* wheel_lock(eng::GameObject o) {
+    if (const auto* list = o.components())
+        for (const auto& c : *list)
+            if (auto* lock = dynamic_cast<WheelLock*>(c.get())) return lock;
+    return nullptr;
+}
+
 void shrink(eng::Engine& e, eng::GameObject o, eng::Vec3 from) {
     e.tweens().scale(o, {0.9f * from.x, 0.9f * from.y, from.z}, 0.1f);
 }
@@ -86,8 +93,10 @@ void Click_fun::dispatch(::Global& g) {
         g.Play_Sound("Clk_snd");
         game::callOperation(&g, name == "ipanel_down" ? "down_arw_fun" : "up_arw_fun");
     } else if (game::hasComponentNamed(self.parent(), "NumberLock")) {
-        // The wheels of a number lock report to the lock, which comes with the puzzles.
-        engine().log().write("number lock wheel " + self.path() + " released");
+        if (WheelLock* lock = wheel_lock(self.parent()))
+            lock->click_fun(self);
+        else
+            engine().log().write("Click_fun: the NumberLock of " + self.path() + " takes no wheel clicks");
     } else if (name == "zoom_close") {
         Zoom_Touch::close_view(g);
     } else if (name == "share") {

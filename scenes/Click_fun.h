@@ -6,6 +6,16 @@
 
 class Global;
 
+// What a number lock offers the generic buttons that are its wheels (its children): the
+// released wheel is handed to the lock, which turns it.
+class WheelLock {
+public:
+    virtual void click_fun(eng::GameObject wheel) = 0;
+
+protected:
+    ~WheelLock() = default;
+};
+
 class Click_fun : public eng::Component {
     ENG_COMPONENT(Click_fun)
 public:

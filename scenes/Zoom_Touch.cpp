@@ -4,6 +4,7 @@
 #include "scenes/Custom_Script.h"
 #include "scenes/scene_util.h"
 #include "state/Global.h"
+#include "state/condition.h"
 
 float Zoom_Touch::zoombg_scaleX = 0;
 eng::GameObject Zoom_Touch::current_zoom_mc;
@@ -83,7 +84,15 @@ void Zoom_Touch::onStart() {
     game::show(self.find("panel"));
     game::hide(self.find("object"));
     Global = eng::ComponentRef<::Global>(self.root());
-    if (!self.collider()) self.addCollider()->size = self.spriteBounds().size();
+    if (!self.collider()) {
+        // The box covers the trigger's own picture, in its local units.
+        eng::BoxCollider2D* box = self.addCollider();
+        if (const eng::SpriteRenderer* s = self.sprite())
+            if (const eng::SpriteInfo* info = engine().assets().sprite(s->sprite)) {
+                box->size = info->worldSize();
+                box->offset = {(0.5f - info->pivot.x) * box->size.x, (0.5f - info->pivot.y) * box->size.y};
+            }
+    }
 }
 
 void Zoom_Touch::set_cursor(size_t index) {
@@ -118,15 +127,7 @@ void Zoom_Touch::onPointerUp(const eng::PointerEvent&) {
     if (!g) return;
     g->SaveGame();
     if (!::Global::mouse_enabled || flag(::Global::code_arr, zoom_num)) return;
-    for (const std::string& piece : game::splitCommas(seen_true)) {
-        const auto n = game::parseInt(piece);
-        if (!n || *n < 0 || *n >= static_cast<int>(::Global::seen_arr.size())) {
-            engine().log().write("seen_true of " + gameObject().path() + ": not a flag number: " + piece);
-            continue;
-        }
-        ::Global::seen_arr[*n] = true;
-        g->SaveGame();
-    }
+    game::setSeenFlags(engine(), seen_true, gameObject().path() + " Zoom_Touch.seen_true", [g] { g->SaveGame(); });
     condition_fun();
     if (solved_zoom) return;
 
@@ -212,7 +213,19 @@ void Zoom_Touch::close_view(::Global& g) {
     game::hide(zc.find("ibg"));
 }
 
+int Zoom_Touch::inner_view_for_item(int item) {
+    for (int k = 1; k < static_cast<int>(::Global::inner_arr.size()); ++k) {
+        const ::Global::InnerList* list = ::Global::inner_arr[static_cast<size_t>(k)];
+        if (!list || list->empty()) continue;
+        if (parseWholeNumber(list->front()) == item) return k;
+    }
+    return 0;
+}
+
 void Zoom_Touch::open_inner_view(::Global& g, int k, eng::GameObject box) {
+    if (k < 1 || k >= static_cast<int>(::Global::inner_arr.size()) || !::Global::inner_arr[static_cast<size_t>(k)]) return;
+    const ::Global::InnerList& list = *::Global::inner_arr[static_cast<size_t>(k)];
+    for (size_t i = 1; i < list.size(); ++i) game::setSeenFlags(g.engine(), list[i], "inner" + std::to_string(k));
     ::Global::current_inner_num = k;
     game::hide(box);
     ::Global::inner_open = true;

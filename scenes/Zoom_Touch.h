@@ -36,7 +36,12 @@ public:
 
     // Closing the open inner view or zoom view (the zoom close button).
     static void close_view(::Global& g);
-    // Opening inner view k over whatever is on screen, for the inventory object `box`.
+    // The inner view that the inventory object `item` opens: the first non-empty list k of
+    // Global.inner_arr whose first entry is that number; 0 when it opens none.
+    static int inner_view_for_item(int item);
+    // Opens inner view k over whatever is on screen for the pressed inventory object `box`:
+    // sets the list's seen flags, hides the box, the room (or zoom view), the menu and arrows.
+    // The press handler calls it only while no inner view is open.
     static void open_inner_view(::Global& g, int k, eng::GameObject box);
 
     static void reset_statics();

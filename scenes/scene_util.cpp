@@ -3,6 +3,8 @@
 #include <charconv>
 
 #include "platform/engine.h"
+#include "state/Global.h"
+#include "state/condition.h"
 
 namespace game {
 
@@ -44,6 +46,19 @@ std::vector<std::string> splitCommas(std::string_view s) {
         start = comma + 1;
     }
     return out;
+}
+
+void setSeenFlags(eng::Engine& engine, std::string_view list, const std::string& owner,
+                  const std::function<void()>& after) {
+    for (const std::string& piece : splitCommas(list)) {
+        const auto n = parseWholeNumber(piece);
+        if (!n || *n < 0 || *n >= static_cast<int>(Global::seen_arr.size())) {
+            engine.log().write(owner + ": not a seen flag number: '" + piece + "'");
+            continue;
+        }
+        Global::seen_arr[static_cast<size_t>(*n)] = true;
+        if (after) after();
+    }
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // Small helpers shared by the game's components.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,12 @@ std::optional<int> parseInt(std::string_view s);
 
 // Splits at ",": "3,7" gives {"3", "7"}; "" gives {}.
 std::vector<std::string> splitCommas(std::string_view s);
+
+// Sets the seen flag of every number in a comma-separated list ("3,7"), in order, and runs
+// `after` after each one (rooms and triggers save there). A piece that is not a flag number
+// is skipped with a debug-log line naming `owner`.
+void setSeenFlags(eng::Engine& engine, std::string_view list, const std::string& owner,
+                  const std::function<void()>& after = {});
 
 // Sets an object active or inactive when it exists.
 inline void show(eng::GameObject o) { o.setActive(true); }

@@ -50,6 +50,7 @@ bool NativeDialog::IsOpen() const { return gameObject().activeSelf(); }
 void NativeDialog::Press(int index) {
     if (!IsOpen() || index < 0 || index >= static_cast<int>(buttons_.size())) return;
     std::function<void()> action = buttons_[index].action;
+    engine().log().write("dialog button: " + buttons_[index].label);
     gameObject().setActive(false);
     if (action) action();
 }

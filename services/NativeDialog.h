@@ -1,9 +1,9 @@
 // The dialog service: dialogs with one to three buttons, each with a label and an action,
-// drawn in the game on every platform. The dialog object holds a full-screen blocker
-// (its own collider, drawn above the game, so presses never reach what lies below) and
-// the children "title", "message" (texts) and "accept", "neutral", "decline" (buttons,
-// each with a text child "label" and a NativeDialog_Button). A button with an empty label
-// is not shown.
+// drawn in the game on every platform. The dialog object's children, found by name: a
+// full-screen "blocker" (a collider drawn above the game, so presses never reach what lies
+// below), the texts "title" and "message", and the buttons "accept", "neutral" and
+// "decline", each with a text child "label" and a NativeDialog_Button. A button whose label
+// is empty is not shown at all.
 #pragma once
 
 #include <functional>

@@ -1,0 +1,309 @@
+// The settings menu and the generic buttons: the menu's slide and its 0.3 s gates, the
+// switches, the walkthrough entry per platform, one generic button at a time, the menu
+// blocking them, the links, the sound button, number-lock wheels and opening addresses.
+#include "scenes/Click_fun.h"
+#include "services/NativeDialog.h"
+#include "tests/game/game_support.h"
+
+namespace gametest {
+namespace {
+
+using eng::PlatformKind;
+
+class Menu : public GameTest {
+protected:
+    void SetUp() override { launch(); }
+    void start() {
+        newGame();
+        wait(0.2);
+    }
+    float menuX() { return at("Menu").localPosition().x; }
+    // The addresses handed to the page since call number `from` (saves call the page too).
+    std::vector<std::string> pageOpens(size_t from = 0) {
+        std::vector<std::string> out;
+        const auto& calls = backend->pageCalls();
+        for (size_t i = from; i < calls.size(); ++i)
+            if (calls[i].rfind("escapeOpenUrl(", 0) == 0) out.push_back(calls[i]);
+        return out;
+    }
+    // Press and release, then `seconds` of frames counted from the release.
+    void tap(std::string_view path, double seconds = 0) {
+        press(path);
+        release(path);
+        wait(seconds);
+    }
+    bool entriesShown() {
+        return active("Menu/Walkthrough") && active("Menu/sfx_sound") && active("Menu/bg_sound");
+    }
+};
+
+TEST_F(Menu, OpensAndClosesOverThreeTenthsOfASecond) {
+    start();
+    ASSERT_FLOAT_EQ(menuX(), 639);
+    ASSERT_FALSE(entriesShown());
+    const int clicks = soundCount("Clk_snd");
+    tap("Menu/setting_btn");
+    EXPECT_EQ(soundCount("Clk_snd"), clicks + 1);
+    EXPECT_TRUE(Global::menu_open);
+    EXPECT_TRUE(entriesShown());
+    EXPECT_TRUE(active("Menu/setting_btn/close"));
+    EXPECT_FALSE(active("Menu/setting_btn/on"));
+    wait(0.15);
+    EXPECT_GT(menuX(), 256);
+    EXPECT_LT(menuX(), 639);
+    wait(0.2);
+    EXPECT_FLOAT_EQ(menuX(), 256);
+
+    tap("Menu/setting_btn", 0.25);
+    EXPECT_TRUE(Global::menu_open);  // still open while the panel slides out
+    EXPECT_TRUE(entriesShown());
+    EXPECT_TRUE(active("Menu/setting_btn/on"));
+    EXPECT_FALSE(active("Menu/setting_btn/close"));
+    wait(0.1);
+    EXPECT_FALSE(Global::menu_open);
+    EXPECT_FALSE(entriesShown());
+    EXPECT_FLOAT_EQ(menuX(), 639);
+}
+
+TEST_F(Menu, InputStaysClosedForThreeTenthsAfterAnEntry) {
+    start();
+    tap("Menu/setting_btn", 0.35);
+    tap("Menu/sfx_sound");
+    ASSERT_FALSE(Global::vfx_sound);
+    EXPECT_FALSE(Global::mouse_enabled);
+    wait(0.25);
+    tap("Menu/sfx_sound");  // too early: ignored
+    EXPECT_FALSE(Global::vfx_sound);
+    wait(0.1);
+    EXPECT_TRUE(Global::mouse_enabled);
+    tap("Menu/sfx_sound");
+    EXPECT_TRUE(Global::vfx_sound);
+}
+
+TEST_F(Menu, EveryAcceptedEntrySaves) {
+    start();
+    tap("Menu/setting_btn", 0.35);
+    for (const char* entry : {"Menu/sfx_sound", "Menu/bg_sound", "Menu/Walkthrough", "Menu/setting_btn"}) {
+        removeSaveFile();
+        tap(entry, 0.35);
+        EXPECT_TRUE(saveFileExists()) << entry;
+    }
+}
+
+TEST_F(Menu, EffectsOffLeaveTheMusicOn) {
+    start();
+    ASSERT_TRUE(backend->isSoundPlaying("Bg_snd"));
+    tap("Menu/setting_btn", 0.35);
+    tap("Menu/sfx_sound", 0.35);
+    EXPECT_FALSE(Global::vfx_sound);
+    EXPECT_TRUE(active("Menu/sfx_sound/off"));
+    EXPECT_FALSE(active("Menu/sfx_sound/on"));
+    EXPECT_TRUE(backend->isSoundPlaying("Bg_snd"));
+    const int clicks = soundCount("Clk_snd");
+    tap("Menu/setting_btn", 0.35);  // the settings button's click is an effect too
+    EXPECT_EQ(soundCount("Clk_snd"), clicks);
+    click("inventory/right_arw");
+    EXPECT_EQ(soundCount("Bgmove_snd"), 0);
+    EXPECT_TRUE(backend->isSoundPlaying("Bg_snd"));
+
+    wait(0.35);
+    tap("Menu/setting_btn", 0.35);
+    tap("Menu/sfx_sound", 0.35);
+    EXPECT_TRUE(Global::vfx_sound);
+    EXPECT_TRUE(active("Menu/sfx_sound/on"));
+}
+
+TEST_F(Menu, MusicOffStopsOnlyTheMusic) {
+    start();
+    tap("Menu/setting_btn", 0.35);
+    global->Play_Sound("Dooropen_snd");
+    tap("Menu/bg_sound");
+    EXPECT_FALSE(backend->isSoundPlaying("Bg_snd"));
+    EXPECT_TRUE(backend->isSoundPlaying("Dooropen_snd"));
+    EXPECT_TRUE(Global::vfx_sound);
+    EXPECT_TRUE(active("Menu/bg_sound/off"));
+    EXPECT_FALSE(active("Menu/bg_sound/on"));
+    wait(0.35);
+    tap("Menu/bg_sound");
+    EXPECT_TRUE(backend->isSoundPlaying("Bg_snd"));
+    EXPECT_TRUE(active("Menu/bg_sound/on"));
+}
+
+TEST_F(Menu, TheWalkthroughEntryPerPlatform) {
+    struct Case {
+        PlatformKind platform;
+        bool pageCall, dialog;
+    };
+    for (const Case& c : {Case{PlatformKind::Desktop, false, false}, Case{PlatformKind::Web, true, false},
+                          Case{PlatformKind::Android, false, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.platform));
+        launch(Launch().on(c.platform));
+        start();
+        tap("Menu/setting_btn", 0.35);
+        const size_t calls = backend->pageCalls().size();
+        press("Menu/Walkthrough");
+        wait(0.12);
+        EXPECT_NEAR(at("Menu/Walkthrough").localScale().x, 0.9f, 1e-4);  // the one entry that shrinks
+        release("Menu/Walkthrough");
+        EXPECT_EQ(pageOpens(calls), c.pageCall ? std::vector<std::string>{"escapeOpenUrl(" + global->walkthrough + ")"}
+                                               : std::vector<std::string>{});
+        EXPECT_EQ(active("Dialog"), c.dialog);
+        if (c.dialog) {
+            EXPECT_EQ(at("Dialog/title").text()->text, "Need Help");
+            click("Dialog/accept");
+            ASSERT_FALSE(backend->openedUrls().empty());
+            EXPECT_EQ(backend->openedUrls().back(), "https://" + global->youtube);
+        } else {
+            EXPECT_TRUE(backend->openedUrls().empty());
+        }
+    }
+}
+
+class Buttons : public Menu {};
+
+TEST_F(Buttons, PressingWhileTheMenuIsOpenShowsTheGlowAndNothingElse) {
+    start();
+    tap("Menu/setting_btn", 0.35);
+    const int clicks = soundCount("Clk_snd");
+    press("inventory/i_btn/ipanel_down");
+    EXPECT_TRUE(active("inventory/i_btn/ipanel_down/glow"));
+    release("inventory/i_btn/ipanel_down");
+    EXPECT_FALSE(active("inventory/i_btn/ipanel_down/glow"));
+    EXPECT_EQ(soundCount("Clk_snd"), clicks);
+    EXPECT_TRUE(Global::mouse_enabled);
+    EXPECT_EQ(Click_fun::clk_enable, 0);
+}
+
+TEST_F(Buttons, OneGenericButtonAtATime) {
+    start();
+    const int clicks = soundCount("Clk_snd");
+    click("inventory/i_btn/ipanel_down");
+    EXPECT_EQ(soundCount("Clk_snd"), clicks + 1);
+    EXPECT_FALSE(Global::mouse_enabled);
+    click("inventory/i_btn/ipanel_up");  // within 0.2 s of the release: ignored
+    EXPECT_EQ(soundCount("Clk_snd"), clicks + 1);
+    wait(0.2);
+    EXPECT_TRUE(Global::mouse_enabled);
+    EXPECT_EQ(Click_fun::clk_enable, 0);
+    click("inventory/i_btn/ipanel_up");
+    EXPECT_EQ(soundCount("Clk_snd"), clicks + 2);
+}
+
+TEST_F(Buttons, PressedButtonsShrinkAndTheScrollButtonsComeBackAtOnce) {
+    start();
+    const eng::GameObject down = at("inventory/i_btn/ipanel_down");
+    press("inventory/i_btn/ipanel_down");
+    EXPECT_TRUE(active("inventory/i_btn/ipanel_down/glow"));
+    wait(0.12);
+    EXPECT_NEAR(down.localScale().x, 0.9f, 1e-4);
+    EXPECT_NEAR(down.localScale().y, 0.9f, 1e-4);
+    release("inventory/i_btn/ipanel_down");
+    EXPECT_EQ(down.localScale(), (eng::Vec3{1, 1, 1}));
+    EXPECT_FALSE(active("inventory/i_btn/ipanel_down/glow"));
+    wait(0.12);
+    EXPECT_EQ(down.localScale(), (eng::Vec3{1, 1, 1}));
+}
+
+TEST_F(Buttons, EveryAcceptedReleaseSaves) {
+    start();
+    for (const char* button : {"inventory/i_btn/ipanel_down", "inventory/Web_logo", "inventory/Android_link"}) {
+        removeSaveFile();
+        click(button);
+        EXPECT_TRUE(saveFileExists()) << button;
+        wait(0.2);
+    }
+    click("Bg1/clok1");
+    removeSaveFile();
+    click("zoom_container/zoom_close");
+    EXPECT_TRUE(saveFileExists());
+}
+
+TEST_F(Buttons, TheLinksOpenTheirAddresses) {
+    struct Case {
+        PlatformKind platform;
+        bool throughPage;
+    };
+    for (const Case& c : {Case{PlatformKind::Desktop, false}, Case{PlatformKind::Web, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.platform));
+        launch(Launch().on(c.platform));
+        start();
+        click("inventory/Web_logo");
+        wait(0.2);
+        click("inventory/Android_link");
+        const std::vector<std::string> want{global->web_home, global->android};
+        if (c.throughPage) {
+            EXPECT_EQ(pageOpens(), (std::vector<std::string>{"escapeOpenUrl(" + want[0] + ")", "escapeOpenUrl(" + want[1] + ")"}));
+            EXPECT_TRUE(backend->openedUrls().empty());
+        } else {
+            EXPECT_EQ(backend->openedUrls(), want);
+        }
+    }
+}
+
+// The web build hands the address to the page as a value: quotes and script tags in it
+// stay characters of the address, and nothing is run as script text.
+TEST_F(Buttons, AnAddressIsHandedOverAsAValue) {
+    const std::string hostile = "https://games.example/?q=');alert(document.cookie);('</script><script>alert(1)</script>\"";
+    launch(Launch().on(PlatformKind::Web));
+    const size_t calls = backend->pageCalls().size();
+    open_address(*engine, hostile);
+    ASSERT_EQ(backend->pageCalls().size(), calls + 1);
+    EXPECT_EQ(backend->pageCalls().back(), "escapeOpenUrl(" + hostile + ")");
+    EXPECT_TRUE(backend->openedUrls().empty());
+
+    launch(Launch().on(PlatformKind::Desktop));
+    open_address(*engine, hostile);
+    EXPECT_EQ(backend->openedUrls(), std::vector<std::string>{hostile});
+}
+
+TEST_F(Buttons, TheSoundButtonPausesEverything) {
+    click("Title/sound");
+    EXPECT_TRUE(engine->audioPaused());
+    EXPECT_TRUE(backend->audioPaused());
+    EXPECT_TRUE(active("Title/sound/off"));
+    wait(0.2);
+    click("Title/sound");
+    EXPECT_FALSE(engine->audioPaused());
+    EXPECT_FALSE(active("Title/sound/off"));
+}
+
+TEST_F(Buttons, TheMusicStaysSilentThroughThePause) {
+    click("Title/sound");
+    wait(0.2);
+    newGame();
+    EXPECT_EQ(soundCount("Bg_snd"), 1);  // started, but nothing is heard
+    EXPECT_TRUE(backend->audioPaused());
+}
+
+// A number lock on the wheel's parent: it gets the released wheel; wheels do not shrink.
+class TestLock : public eng::Component, public WheelLock {
+    ENG_COMPONENT(TestLock)
+public:
+    void click_fun(eng::GameObject wheel) override { clicked.push_back(wheel.name()); }
+    std::vector<std::string> clicked;
+};
+const eng::ComponentType& TestLock::Type() {
+    static const eng::ComponentType t = eng::describe<TestLock>("NumberLock");
+    return t;
+}
+
+TEST_F(Buttons, NumberLockWheelsReportToTheirLock) {
+    launch(Launch().scene(R"({
+        "camera": {"height": 7.2},
+        "root": {"name": "Canvas", "scale": [0.01, 0.01, 1], "components": [{"type": "Global", "Canvas": "#root"}],
+          "children": [{"name": "lock", "components": [{"type": "NumberLock"}], "children": [
+            {"name": "wheel1", "position": [-100, 0], "collider": {"size": [80, 120]}, "components": [{"type": "Click_fun"}]},
+            {"name": "wheel2", "position": [100, 0], "collider": {"size": [80, 120]}, "components": [{"type": "Click_fun"}]}]}]}
+    })").registering([](eng::ComponentRegistry& r) { r.add(TestLock::Type()); }));
+    const TestLock* lock = component<TestLock>("lock");
+    press("lock/wheel2");
+    wait(0.12);
+    EXPECT_EQ(at("lock/wheel2").localScale(), (eng::Vec3{1, 1, 1}));
+    release("lock/wheel2");
+    wait(0.2);
+    click("lock/wheel1");
+    EXPECT_EQ(lock->clicked, (std::vector<std::string>{"wheel2", "wheel1"}));
+}
+
+}  // namespace
+}  // namespace gametest

@@ -1,0 +1,85 @@
+// The bundled game (or a scene given as text) started on the headless backend, with a fresh
+// data folder or a copy of a saved one, and a player's hands: presses and releases at the
+// centre of an object's collider, routed as the engine routes them, in frames of 1/60 s.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine.h"
+#include "platform/headless/headless_backend.h"
+#include "state/Global.h"
+#include "state/savefile/save_data.h"
+#include "tests/save/save_support.h"
+
+namespace gametest {
+
+// Folders of saved games that the scenario scripts also start from.
+std::string savedGame(const std::string& name);  // tests/scenarios/saves/<name>
+std::string contentDir();                         // the bundled game
+
+struct Launch {
+    eng::PlatformKind platform = eng::PlatformKind::Desktop;
+    std::string savedFrom;        // a folder whose files are copied into the data folder first
+    uint64_t seed = 1;
+    std::string sceneJson;        // a scene given as text (pictures from the bundled game); "" = the bundled game
+    std::function<void(eng::ComponentRegistry&)> registerMore;  // test components the scene names
+
+    Launch& on(eng::PlatformKind p) { platform = p; return *this; }
+    Launch& from(std::string folder) { savedFrom = std::move(folder); return *this; }
+    Launch& seeded(uint64_t s) { seed = s; return *this; }
+    Launch& scene(std::string json) { sceneJson = std::move(json); return *this; }
+    Launch& registering(std::function<void(eng::ComponentRegistry&)> f) { registerMore = std::move(f); return *this; }
+};
+
+class GameTest : public ::testing::Test {
+protected:
+    // Loads and starts the scene and runs its first frames (start-up and the title page).
+    void launch(const Launch& how = {});
+
+    eng::GameObject at(std::string_view path) const;  // fails the test when missing
+    bool active(std::string_view path) const { return at(path).activeInHierarchy(); }
+
+    void frames(int n);
+    void wait(double seconds);  // whole frames, rounded
+    void pointerTo(std::string_view path);  // moves the pointer over the object (one frame)
+    void press(std::string_view path);      // one frame
+    void release(std::string_view path);    // one frame
+    void click(std::string_view path);      // press, release, one more frame
+    void key(eng::Key k);
+
+    // Title page to room 1: a new game (Play, then Start on the instructions page).
+    void newGame();
+    // Title page to room 1, keeping the loaded progress.
+    void resumeGame();
+
+    // The save file as the game would read it; none (test failed) when it does not read.
+    std::optional<save::SaveData> saved() const;
+    bool saveFileExists() const;
+    void removeSaveFile() const;
+    int logCount(std::string_view text) const;  // lines containing `text`
+    int soundCount(const std::string& name) const;
+
+    template <class T>
+    T* component(std::string_view path) const {
+        T* c = at(path).get<T>();
+        if (!c) ADD_FAILURE() << "no component on " << path;
+        return c;
+    }
+
+    savetest::TempDir data;
+    std::unique_ptr<eng::HeadlessBackend> backend;
+    std::unique_ptr<eng::Engine> engine;
+    Global* global = nullptr;
+
+private:
+    void step(int n);
+    eng::Vec2 screenPointOf(std::string_view path) const;
+};
+
+}  // namespace gametest
