@@ -69,6 +69,10 @@ TEST_F(Rooms, TwoQuickClicksChangeTheRoomOnce) {
     click("inventory/right_arw");
     EXPECT_EQ(Global::current_bg, first);
     EXPECT_EQ(soundCount("Bgmove_snd"), 1);
+    // The arrows' own gate holds even when something else opens input again meanwhile.
+    Global::mouse_enabled = true;
+    click("inventory/right_arw");
+    EXPECT_EQ(Global::current_bg, first);
     wait(0.2);
     click("inventory/right_arw");
     EXPECT_EQ(Global::current_bg, room(first).right_bg_num);
