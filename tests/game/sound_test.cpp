@@ -55,15 +55,14 @@ TEST_F(Sounds, NamesMatchExactly) {
 }
 
 TEST_F(Sounds, AMissingNameGivesExactlyOneWarning) {
-    struct Case {
-        const char* what;
-        void (Global::*op)(const std::string&);
-    };
-    for (const Case& c : {Case{"play", &Global::Play_Sound}, Case{"stop", &Global::Stop_Sound}}) {
-        SCOPED_TRACE(c.what);
+    for (const bool play : {true, false}) {
+        SCOPED_TRACE(play ? "play" : "stop");
         engine->log().clear();
         const size_t played = engine->soundLog().size();
-        (global->*c.op)("Thunder_snd");
+        if (play)
+            global->Play_Sound("Thunder_snd");
+        else
+            global->Stop_Sound("Thunder_snd");
         ASSERT_EQ(engine->log().lines().size(), 1u);
         EXPECT_EQ(engine->log().lines()[0], "Sound:Thunder_sndnot found!");
         EXPECT_EQ(engine->soundLog().size(), played);
