@@ -66,19 +66,16 @@ void show_solved(eng::GameObject trigger, const Zoom_Touch& z) {
 void Zoom_Touch::onStart() {
     eng::GameObject self = gameObject();
     if (zoom_num == 0) {
-        // The name is four characters followed by the zoom number ("zoom12" is view 12).
+        // The name is four characters followed by the zoom number ("clok12" opens view 12).
         const std::string& name = self.name();
         if (auto n = name.size() > 4 ? game::parseInt(std::string_view(name).substr(4)) : std::nullopt)
             zoom_num = *n;
         else
             engine().log().write("Zoom_Touch: no zoom number in the name " + name);
     }
-    if (flag(::Global::code_arr, zoom_num)) {
-        game::hide(self.find("panel"));
-        game::show(self.find("object"));
+    if (flag(::Global::code_arr, zoom_num)) {  // solved in an earlier run or before this start
         disable_collider(self);
-        for (const eng::GameObject& o : hide_arr) game::hide(o);
-        for (const eng::GameObject& o : show_arr) game::show(o);
+        show_solved(self, *this);
         return;
     }
     game::show(self.find("panel"));
