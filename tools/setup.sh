@@ -21,7 +21,7 @@ PACKAGES=(
   # the reference serializer used by the save-file interop tests
   mono-mcs mono-runtime libmono-system-runtime-serialization4.0-cil
   # window tests and screenshots
-  xvfb xauth
+  xvfb xauth imagemagick
   # web build and its browser tests
   emscripten chromium
 )
