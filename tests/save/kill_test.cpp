@@ -38,11 +38,24 @@ TEST(SaveCrashSafety, KilledWhileSavingTheFileAlwaysLoads) {
     std::uniform_int_distribution<int> pause(0, 4000);  // microseconds
     std::set<int> seen;
     for (int round = 0; round < 200; ++round) {
+        // The child tells the parent once its first save is on disk, so that every round's
+        // kill falls among that child's saves, however slowly a loaded machine starts it.
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int k = (round + 1) * 100000;; ++k) save::replaceFile(path, save::writeSaveFile(stateFor(k)));
+            ::close(ready[0]);
+            const int first = (round + 1) * 100000;
+            save::replaceFile(path, save::writeSaveFile(stateFor(first)));
+            const char byte = 1;
+            if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+            for (int k = first + 1;; ++k) save::replaceFile(path, save::writeSaveFile(stateFor(k)));
         }
+        ::close(ready[1]);
+        char byte = 0;
+        const bool started = ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
         ::usleep(static_cast<useconds_t>(pause(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -51,12 +64,14 @@ TEST(SaveCrashSafety, KilledWhileSavingTheFileAlwaysLoads) {
         const auto r = save::readSaveFile(readBytes(path));
         ASSERT_TRUE(r.ok()) << "round " << round << ": " << r.error->describe();
         ASSERT_GE(r.data.inv_arr.size(), 5);
+        ASSERT_TRUE(started) << "round " << round << ": the saving process did not start";
         const int k = r.data.inv_arr[4];
         EXPECT_EQ(r.data, stateFor(k)) << "round " << round;
+        EXPECT_GE(k, (round + 1) * 100000) << "round " << round << ": the file is older than this round's saves";
         seen.insert(k);
     }
-    // The kills landed at many different points of the loop, not all before the first save.
-    EXPECT_GT(seen.size(), 100u);
+    // Every round left a save of its own, at whatever point of the loop the kill landed.
+    EXPECT_EQ(seen.size(), 200u);
 }
 
 }  // namespace
