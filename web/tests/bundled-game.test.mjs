@@ -189,16 +189,23 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
     await context.close();
   });
 
-  test('vesta_call reaches the game, and the ad controller picks the portal network', async (t) => {
+  test('vesta_call reaches the game with the page domain', async () => {
+    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}, answers: AD_ANSWERS});
+    const page = await openGame(context, server.url + '/?adms=300');
+    await waitForLog(page, 'domain_name127.0.0.1');
+    assert.ok(!(await logLines(page)).some((l) => l.includes("no function 'vesta_call'")));
+    await context.close();
+  });
+
+  test('the ad controller picks the portal network', async (t) => {
     const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}, answers: AD_ANSWERS});
     const page = await openGame(context, server.url + '/?adms=300');
     await nextFrames(page, 10);
-    if ((await logLines(page)).some((l) => l.includes("no function 'vesta_call'"))) {
-      t.skip('the game does not answer vesta_call yet (the web portal services are still being made)');
+    if ((await logLines(page)).some((l) => l.includes('has no operation check_website'))) {
+      t.skip('the game has no site check yet (the web portal services are still being made)');
       await context.close();
       return;
     }
-    await waitForLog(page, 'domain_name127.0.0.1');
     assert.ok(context.outsideRequests.some((u) => u.includes('Ad_Controller.json')), 'the game asked for its ad controller');
     await waitForLog(page, 'json_loaded');
     await newGame(page);
