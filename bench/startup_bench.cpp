@@ -6,6 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +57,40 @@ void StartupToFirstFrame(benchmark::State& state) {
     state.SetLabel(scene);
 }
 BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The whole desktop program: exec, window, the bundled game's first drawn frame, and quit
+// right after it (--quit-after), with the child's peak resident memory. Needs a display
+// (an X server or Xvfb in $DISPLAY); skipped without one.
+void DesktopProcessFirstFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no $DISPLAY: run under xvfb-run");
+        return;
+    }
+    const std::string data = (std::filesystem::temp_directory_path() / "escape-startup-bench-desktop").string();
+    long peakKiB = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+            ::execl(ESCAPE_ROOM_BINARY, ESCAPE_ROOM_BINARY, "--data-dir", data.c_str(), "--quit-after", "0.001",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        ::wait4(child, &status, 0, &usage);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("escape-room did not exit cleanly");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        peakKiB = std::max(peakKiB, usage.ru_maxrss);
+    }
+    state.counters["peak_rss_MiB"] = peakKiB / 1024.0;
+}
+BENCHMARK(DesktopProcessFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 }  // namespace
 
