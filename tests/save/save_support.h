@@ -22,7 +22,7 @@ struct StateSpec {
 };
 
 std::string specLine(const StateSpec& s);
-// Applies the spec's steps to our list class, as the other program does to the runtime's.
+// Applies the described steps to our list class, as the other program does to the runtime's.
 save::SaveData build(const StateSpec& s);
 // "hit_arr=0101... inv_arr=0,0,7 capacity=4 version=5 resume=1", the other program's form.
 std::string describe(const save::SaveData& d);
