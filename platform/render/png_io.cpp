@@ -7,14 +7,14 @@
 namespace eng {
 
 namespace {
-void setError(std::string* error, const std::string& text) {
+void setPngError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
 }  // namespace
 
 bool writePng(const std::string& path, const Bitmap& bitmap, std::string* error) {
     if (bitmap.empty()) {
-        setError(error, "nothing to write: the picture is empty");
+        setPngError(error, "nothing to write: the picture is empty");
         return false;
     }
     const std::vector<uint8_t> rgba = bitmap.toStraightRgba();
@@ -25,7 +25,7 @@ bool writePng(const std::string& path, const Bitmap& bitmap, std::string* error)
     image.height = png_uint_32(bitmap.height);
     image.format = PNG_FORMAT_RGBA;
     if (!png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr)) {
-        setError(error, "cannot write " + path + ": " + image.message);
+        setPngError(error, "cannot write " + path + ": " + image.message);
         png_image_free(&image);
         return false;
     }
@@ -37,14 +37,14 @@ bool readPng(const std::string& path, Bitmap& out, std::string* error) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        setError(error, "cannot read " + path + ": " + image.message);
+        setPngError(error, "cannot read " + path + ": " + image.message);
         png_image_free(&image);
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        setError(error, "cannot decode " + path + ": " + image.message);
+        setPngError(error, "cannot decode " + path + ": " + image.message);
         png_image_free(&image);
         return false;
     }

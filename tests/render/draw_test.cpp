@@ -10,9 +10,8 @@ using namespace eng;
 using rt::at;
 using rt::closeTo;
 using rt::Rgba;
+using namespace rt;  // the test colours
 
-const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1}, kBlack{0, 0, 0, 1};
-const Rgba kRedPx{255, 0, 0, 255}, kGreenPx{0, 255, 0, 255}, kBluePx{0, 0, 255, 255}, kBlackPx{0, 0, 0, 255};
 
 struct DrawTest : ::testing::Test {
     Assets assets;

@@ -15,8 +15,8 @@ using namespace eng;
 using rt::at;
 using rt::closeTo;
 using rt::Rgba;
+using namespace rt;  // the test colours
 
-const Rgba kRedPx{255, 0, 0, 255}, kBluePx{0, 0, 255, 255}, kBlackPx{0, 0, 0, 255};
 
 TEST(PictureCacheSteps, RoundsTheScaleUpToQuarterOctaves) {
     struct Case {

@@ -17,6 +17,12 @@ struct Rgba {
     int r = 0, g = 0, b = 0, a = 0;
 };
 
+// The colours the tests draw with, and the pixels they give.
+inline const eng::Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1},
+    kBlack{0, 0, 0, 1};
+inline const Rgba kRedPx{255, 0, 0, 255}, kGreenPx{0, 255, 0, 255}, kBluePx{0, 0, 255, 255},
+    kWhitePx{255, 255, 255, 255}, kBlackPx{0, 0, 0, 255};
+
 eng::DrawList makeList(eng::Color clear = {0, 0, 0, 1});
 
 // A picture made at run time, coloured pixel by pixel (x right, y down from the top row).

@@ -11,7 +11,6 @@ namespace {
 using namespace savetest;
 using save::Bytes;
 
-constexpr size_t npos = std::string_view::npos;
 
 save::ReadResult read(const Bytes& b) { return save::readSaveFile(b); }
 

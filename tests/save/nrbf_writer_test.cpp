@@ -11,7 +11,6 @@ namespace {
 using namespace savetest;
 using save::Bytes;
 
-constexpr size_t npos = std::string_view::npos;
 
 // The list's records from the ArraySingleObject onwards: its header, the entries, the
 // empty spare capacity and the end record.
@@ -31,7 +30,7 @@ TEST(SaveWriter, FreshStateHoldsSixEmptyArraysAndFourEmptySlots) {
     EXPECT_EQ(find(b, cat({{0x0C}, le32(2), lpstr(save::kGameLibraryName)})), 17u) << "library";
     for (int id = 3; id <= 8; ++id) {
         const size_t at = find(b, cat({{0x0F}, le32(id), le32(105), {0x01}}));
-        ASSERT_NE(at, npos) << "array " << id;
+        ASSERT_NE(at, std::string_view::npos) << "array " << id;
         const size_t values = at + 10;
         EXPECT_TRUE(std::all_of(b.begin() + values, b.begin() + values + 105, [](uint8_t v) { return v == 0; }));
         EXPECT_EQ(b[values + 105], id < 8 ? 0x0F : 0x04) << "array " << id << " is 105 bytes long";
@@ -40,9 +39,9 @@ TEST(SaveWriter, FreshStateHoldsSixEmptyArraysAndFourEmptySlots) {
     Bytes refs;
     for (int id = 3; id <= 9; ++id) refs = cat({refs, {0x09}, le32(id)});
     const size_t at = find(b, refs);
-    ASSERT_NE(at, npos);
+    ASSERT_NE(at, std::string_view::npos);
     EXPECT_EQ(b[at + refs.size()], 0) << "resume";
-    EXPECT_NE(find(b, cat({{0x09}, le32(10), le32(4), le32(4)})), npos) << "_size 4, _version 4";
+    EXPECT_NE(find(b, cat({{0x09}, le32(10), le32(4), le32(4)})), std::string_view::npos) << "_size 4, _version 4";
     EXPECT_TRUE(endsWith(b, listTail(4, {0, 0, 0, 0}, {})));
 }
 
@@ -66,9 +65,9 @@ TEST(SaveWriter, SpareCapacityIsWrittenAsRunsOfEmptyElements) {
         for (int i = 0; i < c.removes; ++i) d.inv_arr.removeAt(0);
         const Bytes b = save::writeSaveFile(d);
         const int used = d.inv_arr.size();
-        EXPECT_NE(find(b, cat({{0x09}, le32(10), le32(used), le32(4 + c.adds + c.removes)})), npos) << c.adds << "/" << c.removes;
+        EXPECT_NE(find(b, cat({{0x09}, le32(10), le32(used), le32(4 + c.adds + c.removes)})), std::string_view::npos) << c.adds << "/" << c.removes;
         EXPECT_TRUE(endsWith(b, cat({c.spare, {0x0B}}))) << c.adds << "/" << c.removes;
-        EXPECT_NE(find(b, cat({{0x10}, le32(10), le32(d.inv_arr.capacity())})), npos);
+        EXPECT_NE(find(b, cat({{0x10}, le32(10), le32(d.inv_arr.capacity())})), std::string_view::npos);
     }
 }
 
@@ -84,7 +83,7 @@ TEST(SaveWriter, FlagsAndResumeAreOneByteEach) {
     EXPECT_EQ(b[find(b, cat({{0x0F}, le32(3), le32(105), {0x01}})) + 10], 1) << "hit_arr[0]";
     EXPECT_EQ(b[find(b, cat({{0x0F}, le32(7), le32(105), {0x01}})) + 10 + 104], 1) << "code_arr[104]";
     const size_t door = find(b, cat({{0x0F}, le32(8), le32(3), {0x01}}));
-    ASSERT_NE(door, npos) << "door_arr keeps its length";
+    ASSERT_NE(door, std::string_view::npos) << "door_arr keeps its length";
     EXPECT_EQ(Bytes(b.begin() + door + 10, b.begin() + door + 13), (Bytes{0, 0, 1}));
     EXPECT_EQ(b[find(b, cat({{0x09}, le32(9)})) + 5], 1) << "resume";
 }
