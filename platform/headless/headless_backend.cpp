@@ -96,13 +96,7 @@ void HeadlessBackend::pollCompletions() {
 }
 
 bool HeadlessBackend::decodeImage(const std::string& bytes, SpriteInfo& out) {
-    DecodedImage img;
-    if (!decodeImageBytes(bytes.data(), bytes.size(), img)) return false;
-    out.file.clear();
-    out.pixelWidth = img.width;
-    out.pixelHeight = img.height;
-    out.rgba = std::move(img.rgba);
-    return true;
+    return decodeImageToSprite(bytes, out);
 }
 
 void HeadlessBackend::callPage(const std::string& function, const std::vector<std::string>& args) {

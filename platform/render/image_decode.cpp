@@ -82,4 +82,14 @@ bool rasteriseSvgFile(const std::string& path, int width, DecodedImage& out, std
     return fromSurface(surface, out, error, path);
 }
 
+bool decodeImageToSprite(const std::string& bytes, SpriteInfo& out) {
+    DecodedImage img;
+    if (!decodeImageBytes(bytes.data(), bytes.size(), img)) return false;
+    out.file.clear();
+    out.pixelWidth = img.width;
+    out.pixelHeight = img.height;
+    out.rgba = std::move(img.rgba);
+    return true;
+}
+
 }  // namespace eng

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets.h"
+
 namespace eng {
 
 struct DecodedImage {
@@ -16,6 +18,8 @@ struct DecodedImage {
 
 bool decodeImageFile(const std::string& path, DecodedImage& out, std::string* error = nullptr);
 bool decodeImageBytes(const void* data, size_t size, DecodedImage& out, std::string* error = nullptr);
+// Downloaded picture bytes into a sprite made at run time (what a backend's decodeImage does).
+bool decodeImageToSprite(const std::string& bytes, SpriteInfo& out);
 // Rasterises an SVG file `width` pixels wide, keeping its aspect ratio (0: its own size).
 bool rasteriseSvgFile(const std::string& path, int width, DecodedImage& out, std::string* error = nullptr);
 

@@ -126,13 +126,7 @@ void DesktopBackend::pollCompletions() {
 }
 
 bool DesktopBackend::decodeImage(const std::string& bytes, SpriteInfo& out) {
-    DecodedImage img;
-    if (!decodeImageBytes(bytes.data(), bytes.size(), img)) return false;
-    out.file.clear();
-    out.pixelWidth = img.width;
-    out.pixelHeight = img.height;
-    out.rgba = std::move(img.rgba);
-    return true;
+    return decodeImageToSprite(bytes, out);
 }
 
 }  // namespace eng

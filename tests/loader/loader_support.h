@@ -7,27 +7,13 @@
 
 #include "platform/backend.h"
 #include "platform/engine.h"
+#include "platform/null_backend.h"
 #include "platform/field_table.h"
 
 namespace loader_test {
 
-class NullBackend : public eng::Backend {
-public:
-    eng::PlatformKind platform() const override { return eng::PlatformKind::Desktop; }
-    std::string persistentDataPath() override { return "."; }
-    void present(const eng::DrawList&, const eng::Assets&) override {}
-    void setCursor(eng::Sprite, eng::Vec2, const eng::Assets&) override {}
-    void playSound(const std::string&, eng::Sound, float, bool, const eng::Assets&) override {}
-    void stopSound(const std::string&) override {}
-    bool isSoundPlaying(const std::string&) const override { return false; }
-    void setAudioPaused(bool) override {}
-    void openUrl(const std::string&) override {}
-    void httpGet(const std::string&, std::function<void(eng::HttpResponse)>) override {}
-    void pollCompletions() override {}
-    bool decodeImage(const std::string&, eng::SpriteInfo&) override { return false; }
-    void callPage(const std::string&, const std::vector<std::string>&) override {}
-    void quit() override {}
-};
+using eng::NullBackend;
+
 
 struct Entry {
     std::string name;

@@ -7,26 +7,10 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/null_backend.h"
 
 namespace eng::testing {
 
-class NullBackend : public Backend {
-public:
-    PlatformKind platform() const override { return PlatformKind::Desktop; }
-    std::string persistentDataPath() override { return "."; }
-    void present(const DrawList&, const Assets&) override {}
-    void setCursor(Sprite, Vec2, const Assets&) override {}
-    void playSound(const std::string&, Sound, float, bool, const Assets&) override {}
-    void stopSound(const std::string&) override {}
-    bool isSoundPlaying(const std::string&) const override { return false; }
-    void setAudioPaused(bool) override {}
-    void openUrl(const std::string&) override {}
-    void httpGet(const std::string&, std::function<void(HttpResponse)>) override {}
-    void pollCompletions() override {}
-    bool decodeImage(const std::string&, SpriteInfo&) override { return false; }
-    void callPage(const std::string&, const std::vector<std::string>&) override {}
-    void quit() override {}
-};
 
 class TweenTest : public ::testing::Test {
 protected:
