@@ -1,5 +1,6 @@
 #include "state/condition.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -38,6 +39,18 @@ std::vector<std::string_view> digitRuns(std::string_view s) {
 bool flagSet(const std::vector<bool>& flags, int n) { return n >= 0 && static_cast<size_t>(n) < flags.size() && flags[static_cast<size_t>(n)]; }
 
 bool contains(std::string_view term, std::string_view word) { return term.find(word) != std::string_view::npos; }
+
+// A term as the scene data should write it: one of the four words, then one number (blanks around allowed).
+bool wellFormed(std::string_view term) {
+    while (!term.empty() && isBlank(term.front())) term.remove_prefix(1);
+    while (!term.empty() && isBlank(term.back())) term.remove_suffix(1);
+    for (std::string_view word : {"obj", "seen", "code", "door"}) {
+        if (!term.starts_with(word)) continue;
+        const std::string_view digits = term.substr(word.size());
+        return !digits.empty() && std::all_of(digits.begin(), digits.end(), isDigit);
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -80,6 +93,10 @@ bool conditionHolds(std::string_view cond, const ConditionFlags& flags, std::vec
             report(term, "names flag " + std::to_string(*n) + ", outside 0 to " + std::to_string(kConditionMaxIndex) + "; not satisfied");
             continue;
         }
+        // A term with a second number or a stray word still reads by position, but every later
+        // term then pairs with a number that is not its own: say so.
+        if (!wellFormed(term) && (contains(term, "obj") || contains(term, "seen") || contains(term, "code") || contains(term, "door")))
+            report(term, "is not one word and one number; read with flag " + std::to_string(*n));
         if (contains(term, "obj") && flagSet(flags.obj, *n)) ++satisfied;
         else if (contains(term, "seen") && flagSet(flags.seen, *n)) ++satisfied;
         else if (contains(term, "code") && flagSet(flags.code, *n)) ++satisfied;

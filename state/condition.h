@@ -3,8 +3,9 @@
 // A condition is terms separated by ",", each a word (obj, seen, code, door) and a flag
 // number: "obj3,seen12,door2". It holds when every named flag is set; "" and "0" always
 // hold. Numbers pair with terms by position among the digit runs of the whole string.
-// Malformed strings never fail loudly: a term that cannot be read is not satisfied and
-// its problem is reported for the debug log.
+// Malformed strings never fail loudly: a term that cannot be read is not satisfied, and
+// every term that is not one word and one number is reported for the debug log (one that
+// still reads by position is evaluated as read).
 #pragma once
 
 #include <optional>

@@ -32,11 +32,6 @@ TEST(Condition, HoldsWhenEveryNamedFlagIsSet) {
         {"code0,code104", {{'c', 0}, {'c', 104}}, true},
         {"obj3 , seen12", {{'o', 3}, {'s', 12}}, true},  // blanks are not digits
         {"obj03", {{'o', 3}}, true},
-        // A term is read by the words it contains: either flag satisfies it.
-        {"objseen5", {{'s', 5}}, true},
-        // Numbers pair with terms by position among all digit runs of the string.
-        {"obj3x4,seen5", {{'o', 3}, {'s', 4}}, true},
-        {"obj3x4,seen5", {{'o', 3}, {'s', 5}}, false},
     };
     for (const auto& c : cases) {
         Flags f;
@@ -47,6 +42,37 @@ TEST(Condition, HoldsWhenEveryNamedFlagIsSet) {
         std::vector<std::string> problems;
         EXPECT_EQ(conditionHolds(c.cond, f.view(), &problems), c.holds) << c.cond;
         EXPECT_TRUE(problems.empty()) << c.cond << ": " << (problems.empty() ? "" : problems[0]);
+    }
+}
+
+TEST(Condition, OddTermsReadByPositionAndAreReported) {
+    struct Case {
+        const char* cond;
+        std::vector<std::pair<char, int>> set;  // o, s, c, d
+        bool holds;
+        const char* reported;  // the term that the log names
+    };
+    const Case cases[] = {
+        // A term is read by the words it contains: either flag satisfies it.
+        {"objseen5", {{'s', 5}}, true, "\"objseen5\""},
+        // Numbers pair with terms by position among all digit runs, so a second number in
+        // one term gives the next term a number that is not its own.
+        {"obj3x4,seen5", {{'o', 3}, {'s', 4}}, true, "\"obj3x4\""},
+        {"obj3x4,seen5", {{'o', 3}, {'s', 5}}, false, "\"obj3x4\""},
+        {"3obj,seen4", {{'o', 4}}, false, "\"3obj\""},
+    };
+    for (const auto& c : cases) {
+        Flags f;
+        for (auto [word, n] : c.set) {
+            auto& arr = word == 'o' ? f.obj : word == 's' ? f.seen : word == 'c' ? f.code : f.door;
+            arr[static_cast<size_t>(n)] = true;
+        }
+        std::vector<std::string> problems;
+        EXPECT_EQ(conditionHolds(c.cond, f.view(), &problems), c.holds) << c.cond;
+        const bool said = std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+            return p.find(c.reported) != std::string::npos && p.find("not one word and one number") != std::string::npos;
+        });
+        EXPECT_TRUE(said) << c.cond;
     }
 }
 
