@@ -110,4 +110,15 @@ std::string usageText(const std::string& program) {
            "Exit status: 0 success, 1 a scene, script or expectation failed, 2 a bad command line.\n";
 }
 
+eng::RunnerOptions runnerOptions(const AppOptions& o) {
+    eng::RunnerOptions r;
+    r.scriptPath = o.script;
+    r.sceneDir = o.scene;
+    r.dataDir = o.dataDir;
+    r.platform = o.platform;
+    r.seed = o.seed;
+    r.outDir = o.outDir.value_or(".");
+    return r;
+}
+
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runner/scenario_runner.h"
 #include "platform/types.h"
 
 namespace app {
@@ -35,5 +36,8 @@ struct ParsedArgs {
 ParsedArgs parseArgs(const std::vector<std::string>& args);
 
 std::string usageText(const std::string& program);
+
+// The headless runner's settings from the command line (the default scene left empty).
+eng::RunnerOptions runnerOptions(const AppOptions& o);
 
 }  // namespace app

@@ -29,13 +29,7 @@ int printTree(const app::AppOptions& o, const std::string& sceneDir) {
 }
 
 int runHeadless(const app::AppOptions& o, const std::string& contentDir) {
-    eng::RunnerOptions r;
-    r.scriptPath = o.script;
-    r.sceneDir = o.scene;
-    r.dataDir = o.dataDir;
-    r.platform = o.platform;
-    r.seed = o.seed;
-    r.outDir = o.outDir.value_or(".");
+    eng::RunnerOptions r = app::runnerOptions(o);
     r.defaultSceneDir = contentDir;
     eng::RunnerHooks hooks;
     hooks.registerComponents = registerGameComponents;

@@ -14,13 +14,7 @@ int main(int argc, char** argv) {
         return app::kExitUsage;
     }
     const app::AppOptions& o = *parsed.options;
-    eng::RunnerOptions r;
-    r.scriptPath = o.script;
-    r.sceneDir = o.scene;
-    r.dataDir = o.dataDir;
-    r.platform = o.platform;
-    r.seed = o.seed;
-    r.outDir = o.outDir.value_or(".");
+    eng::RunnerOptions r = app::runnerOptions(o);
     eng::RunnerHooks hooks;
     hooks.registerComponents = runner_test::registerTestComponents;
     hooks.readGlobal = runner_test::readTestGlobal;
