@@ -27,11 +27,20 @@
 
 #include "platform/component.h"
 #include "platform/staged_node.h"
+#include "platform/table_fn.h"
 
 namespace eng {
 
 // What a field codec reads from; the scene loader implements it over its JSON value.
 // Each read reports a type error itself (with file, object path and field) and returns false.
+class FieldReader;
+
+// Where a read object reference goes once the tree is read, one list entry's reader, and
+// one record member's reader (small lambdas of the codecs below; see table_fn.h).
+using ObjectSetter = TableFn<void(GameObject)>;
+using ListElementReader = TableFn<bool(FieldReader&, size_t index)>;
+using MemberReader = TableFn<bool(FieldReader&)>;
+
 class FieldReader {
 public:
     virtual ~FieldReader() = default;
@@ -47,13 +56,13 @@ public:
     virtual bool readSound(Sound& out) = 0;
     // An object path, resolved after the whole tree is read; `set` gets the object
     // (a missing object is reported by the loader and the scene does not start).
-    virtual bool readObject(std::function<void(GameObject)> set) = 0;
+    virtual bool readObject(ObjectSetter set) = 0;
     // A list: calls `element` once per entry with the reader positioned on it.
-    virtual bool readList(const std::function<bool(FieldReader&, size_t index)>& element, size_t& count) = 0;
+    virtual bool readList(const ListElementReader& element, size_t& count) = 0;
     // A record (a JSON object) with named members: calls the matching entry of `members`
     // for each key present; keys not listed are reported as unknown fields. Members that
     // are absent keep their defaults.
-    using MemberReaders = std::vector<std::pair<std::string, std::function<bool(FieldReader&)>>>;
+    using MemberReaders = std::vector<std::pair<std::string, MemberReader>>;
     virtual bool readRecord(const MemberReaders& members) = 0;
     // A value that reads but is not one the field takes (a codec's own check): reports
     // `message` as the field's problem, like the type errors; always false.
@@ -205,20 +214,20 @@ struct FieldCodec<R, std::void_t<decltype(&RecordFields<R>::describe)>> {
 struct FieldDesc {
     std::string name;
     std::string typeName;
-    std::function<bool(Component&, FieldReader&)> read;
-    std::function<std::string(const Component&)> show;
-    std::function<void(Component&, const RemapFn&)> remap;  // empty when the field holds no references
+    TableFn<bool(Component&, FieldReader&)> read;
+    TableFn<std::string(const Component&)> show;
+    TableFn<void(Component&, const RemapFn&)> remap;  // empty when the field holds no references
 };
 
 struct OpDesc {
     std::string name;
-    std::function<void(Component&)> call;
+    TableFn<void(Component&)> call;
 };
 
 // Reports one problem that a component's scene check found; `field` names the field it
 // concerns ("answer") or is empty when the problem is the component's as a whole.
 using CheckReport = std::function<void(const std::string& field, const std::string& message)>;
-using CheckFn = std::function<void(const Component&, const StagedNode&, const CheckReport&)>;
+using CheckFn = TableFn<void(const Component&, const StagedNode&, const CheckReport&)>;
 
 // A check of a component's values with the name of the object it sits on, for checks that
 // need no more of the object (the numbers in names and fields that index the saved flags).
@@ -242,8 +251,8 @@ private:
 class ComponentType {
 public:
     std::string name;
-    std::function<std::unique_ptr<Component>()> create;
-    std::function<std::unique_ptr<Component>(const Component&)> clone;
+    TableFn<std::unique_ptr<Component>()> create;
+    TableFn<std::unique_ptr<Component>(const Component&)> clone;
     std::vector<FieldDesc> fields;
     std::vector<OpDesc> ops;
     // The scene check: what the fields ask of the object and its children (pieces that must
@@ -294,8 +303,8 @@ public:
         return *this;
     }
     // A check of the component's values with its object's name (see ComponentCheck).
-    TypeBuilder& check(std::function<void(const T&, ComponentCheck&)> fn) {
-        type_.check = [fn = std::move(fn)](const Component& c, const StagedNode& node, const CheckReport& report) {
+    TypeBuilder& check(void (*fn)(const T&, ComponentCheck&)) {
+        type_.check = [fn](const Component& c, const StagedNode& node, const CheckReport& report) {
             ComponentCheck out(node.nodeName());
             fn(static_cast<const T&>(c), out);
             for (const auto& p : out.problems()) report(p.field, p.message);

@@ -1,12 +1,12 @@
 // The debug-log sink.
-#include <iostream>
+#include <cstdio>
 
 #include "platform/engine.h"
 
 namespace eng {
 
 void Log::write(std::string line) {
-    if (echo_) std::cerr << line << '\n';
+    if (echo_) std::fprintf(stderr, "%s\n", line.c_str());  // stdio: no iostreams in the web module
     lines_.push_back(std::move(line));
 }
 

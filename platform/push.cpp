@@ -1,14 +1,28 @@
 #include "platform/push.h"
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/backend.h"
 #include "platform/engine.h"
 
 namespace eng {
+namespace {
+
+// The first bytes of a small record file, or "" when it cannot be read (stdio rather than
+// a file stream: the web module carries no iostreams).
+std::string readSmallFile(const std::string& path) {
+    std::string text;
+    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+        char buffer[256];
+        text.assign(buffer, std::fread(buffer, 1, sizeof buffer, in));
+        std::fclose(in);
+    }
+    return text;
+}
+
+}  // namespace
 
 bool PushService::isApplicationId(std::string_view id) {
     if (id.size() != 36) return false;
@@ -54,10 +68,11 @@ void PushService::welcomeOnce() {
     if (settings_.welcome.title.empty()) return;
     // The subscription of this install: the data folder's record names the application id.
     const std::filesystem::path record = std::filesystem::path(backend_.persistentDataPath()) / "push_subscription.txt";
-    std::ifstream in(record);
-    const std::string known{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (known == appId_) return;
-    std::ofstream(record) << appId_;
+    if (readSmallFile(record.string()) == appId_) return;
+    if (std::FILE* out = std::fopen(record.string().c_str(), "wb")) {
+        std::fwrite(appId_.data(), 1, appId_.size(), out);
+        std::fclose(out);
+    }
     receive(settings_.welcome);
 }
 

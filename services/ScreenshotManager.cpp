@@ -1,8 +1,8 @@
 #include "services/ScreenshotManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/engine.h"
 #include "platform/png_encode.h"
@@ -105,9 +105,10 @@ std::vector<std::string> ScreenshotManager::ExportAll() {
         if (png.empty()) continue;
         const fs::path file = dir / ("capture_" + std::to_string(info->pixelWidth) + "x" +
                                      std::to_string(info->pixelHeight) + "_" + std::to_string(++exports_) + ".png");
-        std::ofstream out(file, std::ios::binary);
-        out.write(png.data(), std::streamsize(png.size()));
-        if (!out) {
+        std::FILE* out = std::fopen(file.string().c_str(), "wb");
+        bool complete = out && std::fwrite(png.data(), 1, png.size(), out) == png.size();
+        if (out && std::fclose(out) != 0) complete = false;
+        if (!complete) {
             engine().log().write("screenshot: cannot write " + file.string());
             continue;
         }

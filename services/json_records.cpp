@@ -44,10 +44,10 @@ public:
     }
     bool readSprite(eng::Sprite&) override { return expected("nothing (no pictures in downloaded records)"); }
     bool readSound(eng::Sound&) override { return expected("nothing (no sounds in downloaded records)"); }
-    bool readObject(std::function<void(eng::GameObject)>) override {
+    bool readObject(eng::ObjectSetter) override {
         return expected("nothing (no scene objects in downloaded records)");
     }
-    bool readList(const std::function<bool(eng::FieldReader&, size_t)>& element, size_t& count) override {
+    bool readList(const eng::ListElementReader& element, size_t& count) override {
         if (!v_.is_array()) return expected("an array");
         count = v_.size();
         bool ok = true;

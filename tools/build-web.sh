@@ -26,12 +26,9 @@ mkdir -p "$EM_CACHE"
 
 # Configured every time (quick), so that a folder made with other settings follows these.
 # platform/web/compat fills gaps of the toolchain's C++ library (see the files there).
-# Exceptions are caught as on the desktop (the scene loader and the save reader report
-# errors through them); Emscripten's default would abort instead. They are WebAssembly's
-# own (-fwasm-exceptions, every current browser has them): Emscripten's older JavaScript
-# way sends every call that may throw through a JavaScript trampoline, which made the
-# scene's loading at start-up about a third slower and the module 16 % larger. Debian's
-# system-library cache has the C++ library built for them (the "-except" variants).
+# Built without exceptions: the game throws none (the scene loader's JSON parser and the
+# save reader report their problems as values), and the cleanup code that exception support
+# adds to every function was an eighth of the module.
 # Release settings: optimised for size (-Oz) across the whole program (link-time
 # optimisation); the game script is minified after the link (minify_script below).
 # ESCAPE_WEB_PLAIN=1 builds without both, to compare sizes.
@@ -43,8 +40,8 @@ else
   link_release="-Oz -flto"
 fi
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel "${release[@]}" \
-  -DCMAKE_CXX_FLAGS="-I$root/platform/web/compat -fwasm-exceptions" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fwasm-exceptions $link_release" >/dev/null
+  -DCMAKE_CXX_FLAGS="-I$root/platform/web/compat -fno-exceptions -DJSON_NOEXCEPTION" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fno-exceptions $link_release" >/dev/null
 
 # Debian's Emscripten has no Closure Compiler, so the game script is minified with terser
 # (from the npm registry, installed by tools/setup.sh): local names mangled, dead code

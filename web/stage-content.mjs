@@ -1,7 +1,8 @@
-// Stages a scene folder for the web build's virtual file system: scene.json whole, and of
-// each picture and sound only the head that the scene loader reads (a PNG's header, an
-// SVG's root start tag; a sound's existence). The browser loads the real files from the
-// served copy of the folder, so the module's data package stays small.
+// Stages a scene folder for the web build's virtual file system: scene.json and the files
+// it includes compacted (no authors' notes, no layout), and of each picture and sound only
+// the head that the scene loader reads (a PNG's header, an SVG's root start tag; a sound's
+// existence). The browser loads the real files from the served copy of the folder, so the
+// module's data package stays small.
 //
 //   node web/stage-content.mjs <scene folder> <staged folder> [stamp file]
 import fs from 'node:fs';
@@ -10,10 +11,36 @@ import path from 'node:path';
 const PNG_HEAD = 64;            // the loader needs the first 24 bytes
 const SVG_HEAD_LIMIT = 64 * 1024;  // the loader reads no further than this
 
+// A scene file as the loader reads it, without what it skips: the "//..." notes of the
+// authors (about half of the bytes) and the white space. The page downloads less and the
+// loader parses less before the title. A file that does not parse, or holds a number that
+// would not survive the round trip, is kept as it is, so that the loader reports it.
+export function compactJson(bytes) {
+  let exact = true;
+  let value;
+  try {
+    value = JSON.parse(bytes.toString('utf8'), (key, v) => {
+      if (typeof v === 'number' && !Number.isFinite(v)) exact = false;
+      return v;
+    });
+  } catch {
+    return bytes;
+  }
+  if (!exact) return bytes;
+  const strip = (v) => {
+    if (Array.isArray(v)) return v.map(strip);
+    if (v === null || typeof v !== 'object') return v;
+    const out = Object.create(null);  // a key "__proto__" stays a plain key
+    for (const [k, x] of Object.entries(v)) if (!k.startsWith('//')) out[k] = strip(x);
+    return out;
+  };
+  return Buffer.from(JSON.stringify(strip(value)));
+}
+
 // The bytes of `file` that the staged copy keeps; null for files the loader never opens.
 export function stagedHead(name, bytes) {
   const ext = path.extname(name).toLowerCase();
-  if (ext === '.json') return bytes;  // scene.json and the files it includes
+  if (ext === '.json') return compactJson(bytes);  // scene.json and the files it includes
   if (ext === '.png') return bytes.subarray(0, PNG_HEAD);
   if (ext === '.svg') {
     const text = bytes.subarray(0, SVG_HEAD_LIMIT).toString('latin1');

@@ -55,7 +55,7 @@ bool JsonFieldReader::readSound(Sound& out) {
     return true;
 }
 
-bool JsonFieldReader::readObject(std::function<void(GameObject)> set) {
+bool JsonFieldReader::readObject(ObjectSetter set) {
     if (value_.is_null()) return true;  // none
     if (!value_.is_string()) return where_.expected("an object path or null", value_);
     std::string error;
@@ -69,7 +69,7 @@ bool JsonFieldReader::readObject(std::function<void(GameObject)> set) {
     return true;
 }
 
-bool JsonFieldReader::readList(const std::function<bool(FieldReader&, size_t index)>& element, size_t& count) {
+bool JsonFieldReader::readList(const ListElementReader& element, size_t& count) {
     if (!value_.is_array()) return where_.expected("a list", value_);
     count = value_.size();
     bool ok = true;

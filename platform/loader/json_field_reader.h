@@ -24,8 +24,8 @@ public:
     bool readEnum(int& out, std::span<const std::string_view> names) override;
     bool readSprite(Sprite& out) override;
     bool readSound(Sound& out) override;
-    bool readObject(std::function<void(GameObject)> set) override;
-    bool readList(const std::function<bool(FieldReader&, size_t index)>& element, size_t& count) override;
+    bool readObject(ObjectSetter set) override;
+    bool readList(const ListElementReader& element, size_t& count) override;
     bool readRecord(const MemberReaders& members) override;
     bool reject(const std::string& message) override {
         where_.fail(message);

@@ -53,6 +53,28 @@ std::string plainMessage(const std::string& what) {
     return bracket != std::string::npos ? what.substr(bracket + 2) : what;
 }
 
+// Builds the value as the library's own parser does, and keeps the first problem's words
+// and place instead of throwing them: the web build has no exceptions.
+class ProblemCatcher : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+public:
+    explicit ProblemCatcher(nlohmann::json& out) : json_sax_dom_parser(out, false) {}
+
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+        if (what.empty()) {
+            what = e.what();
+            // A syntax error has a place; a number too large for a double has none.
+            placed = std::is_same_v<Exception, nlohmann::json::parse_error>;
+            byte = position;
+        }
+        return json_sax_dom_parser::parse_error(position, token, e);
+    }
+
+    std::string what;
+    bool placed = false;
+    std::size_t byte = 0;
+};
+
 }  // namespace
 
 std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::string& file,
@@ -65,23 +87,16 @@ std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::st
         problems.push_back(std::move(p));
         return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        LoadProblem p;
-        p.file = file;
-        // `byte` counts from 1 and points at the character that could not be read.
-        textPosition(text, e.byte > 0 ? e.byte - 1 : 0, p.line, p.column);
-        p.message = plainMessage(e.what());
-        problems.push_back(std::move(p));
-        return std::nullopt;
-    } catch (const nlohmann::json::exception& e) {  // e.g. a number too large for a double
-        LoadProblem p;
-        p.file = file;
-        p.message = plainMessage(e.what());
-        problems.push_back(std::move(p));
-        return std::nullopt;
-    }
+    nlohmann::json value;
+    ProblemCatcher sax(value);
+    if (nlohmann::json::sax_parse(text.begin(), text.end(), &sax)) return value;
+    LoadProblem p;
+    p.file = file;
+    // `byte` counts from 1 and points at the character that could not be read.
+    if (sax.placed) textPosition(text, sax.byte > 0 ? sax.byte - 1 : 0, p.line, p.column);
+    p.message = plainMessage(sax.what);
+    problems.push_back(std::move(p));
+    return std::nullopt;
 }
 
 }  // namespace eng

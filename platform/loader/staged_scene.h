@@ -11,6 +11,7 @@
 #include "platform/component.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
+#include "platform/field_table.h"
 #include "platform/loader/object_ref.h"
 #include "platform/parts.h"
 #include "platform/staged_node.h"
@@ -59,7 +60,7 @@ struct StagedObject final : StagedNode {
 struct PendingRef {
     std::string text;  // as written
     ObjectRef ref;
-    std::function<void(GameObject)> set;
+    ObjectSetter set;
     std::string object, field;  // where it was written, for messages
     StagedObject* target = nullptr;
     std::string file;  // the scene file it was written in

@@ -14,15 +14,21 @@ namespace {
 
 using namespace nrbf;
 
-// Parsing stops at the first problem: the reader throws one of these and the entry point
-// turns it into the result. Messages are built only then.
-struct Failure {
-    ReadError error;
-};
+// Parsing stops at the first problem, which is kept here; messages are built only then.
+// After it every read of the cursor answers zero or nothing without moving, and each step
+// of the reader returns as soon as it sees the problem (no exceptions: the web build has
+// none).
+class Problem {
+public:
+    bool failed() const { return error_.has_value(); }
+    const std::optional<ReadError>& error() const { return error_; }
+    __attribute__((noinline, cold)) void fail(size_t offset, std::string message) {
+        if (!error_) error_ = ReadError{offset, std::move(message)};
+    }
 
-[[noreturn]] __attribute__((noinline, cold)) void fail(size_t offset, std::string message) {
-    throw Failure{{offset, std::move(message)}};
-}
+private:
+    std::optional<ReadError> error_;
+};
 
 std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 std::string str(std::string_view s) { return std::string(s); }
@@ -31,28 +37,31 @@ std::string num(int64_t v) { return std::to_string(v); }
 // Bounds-checked little-endian reads; every read names what it reads for the error text.
 class Cursor {
 public:
-    explicit Cursor(std::span<const uint8_t> b) : b_(b) {}
+    Cursor(std::span<const uint8_t> b, Problem& problem) : b_(b), problem_(problem) {}
 
     size_t pos() const { return pos_; }
     size_t left() const { return b_.size() - pos_; }
     bool atEnd() const { return pos_ == b_.size(); }
     const uint8_t* at(size_t offset) const { return b_.data() + offset; }
 
-    void need(size_t n, std::string_view what) const {
-        if (n > left()) [[unlikely]]
-            truncated(n, what);
+    // Whether `n` more bytes are there (and no problem came before); records the problem if not.
+    bool need(size_t n, std::string_view what) const {
+        if (n > left() || problem_.failed()) [[unlikely]]
+            return truncated(n, what);
+        return true;
     }
-    [[noreturn]] __attribute__((noinline, cold)) void truncated(size_t n, std::string_view what) const {
-        fail(pos_, "truncated file: " + str(what) + " needs " + num(static_cast<int64_t>(n)) + " byte" + (n == 1 ? "" : "s") + ", " +
-                       num(static_cast<int64_t>(left())) + " left");
+    __attribute__((noinline, cold)) bool truncated(size_t n, std::string_view what) const {
+        problem_.fail(pos_, "truncated file: " + str(what) + " needs " + num(static_cast<int64_t>(n)) + " byte" + (n == 1 ? "" : "s") +
+                                ", " + num(static_cast<int64_t>(left())) + " left");
+        return false;
     }
     void skip(size_t n) { pos_ += n; }
     uint8_t u8(std::string_view what) {
-        need(1, what);
+        if (!need(1, what)) return 0;
         return b_[pos_++];
     }
     int32_t i32(std::string_view what) {
-        need(4, what);
+        if (!need(4, what)) return 0;
         const int32_t v = le32(pos_);
         pos_ += 4;
         return v;
@@ -65,9 +74,14 @@ public:
     int32_t count(std::string_view what, size_t bytesEach) {
         const size_t start = pos_;
         const int32_t n = i32(what);
-        if (n < 0) fail(start, str(what) + " is negative (" + num(n) + ")");
-        if (static_cast<uint64_t>(n) * bytesEach > left())
-            fail(start, str(what) + " " + num(n) + " is larger than the file (" + num(static_cast<int64_t>(left())) + " bytes left)");
+        if (n < 0) {
+            problem_.fail(start, str(what) + " is negative (" + num(n) + ")");
+            return 0;
+        }
+        if (static_cast<uint64_t>(n) * bytesEach > left()) {
+            problem_.fail(start, str(what) + " " + num(n) + " is larger than the file (" + num(static_cast<int64_t>(left())) + " bytes left)");
+            return 0;
+        }
         return n;
     }
     // A length-prefixed string, as a view into the file.
@@ -76,13 +90,19 @@ public:
         uint32_t len = 0;
         for (int i = 0;; ++i) {
             const uint8_t b = u8(what);
-            if (i == 4 && (b & 0xF8) != 0) fail(start, "bad length prefix of " + str(what));
+            if (problem_.failed()) return {};
+            if (i == 4 && (b & 0xF8) != 0) {
+                problem_.fail(start, "bad length prefix of " + str(what));
+                return {};
+            }
             len |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
             if (!(b & 0x80)) break;
         }
-        if (len > left())
-            fail(start, "length " + num(len) + " of " + str(what) + " is larger than the file (" + num(static_cast<int64_t>(left())) +
-                            " bytes left)");
+        if (len > left()) {
+            problem_.fail(start, "length " + num(len) + " of " + str(what) + " is larger than the file (" +
+                                     num(static_cast<int64_t>(left())) + " bytes left)");
+            return {};
+        }
         const std::string_view s(reinterpret_cast<const char*>(b_.data() + pos_), len);
         pos_ += len;
         return s;
@@ -90,6 +110,7 @@ public:
 
 private:
     std::span<const uint8_t> b_;
+    Problem& problem_;
     size_t pos_ = 0;
 };
 
@@ -221,13 +242,18 @@ struct Defined {
 
 class Reader {
 public:
-    explicit Reader(std::span<const uint8_t> bytes) : in_(bytes) {}
+    explicit Reader(std::span<const uint8_t> bytes) : in_(bytes, problem_) {}
+
+    const std::optional<ReadError>& error() const { return problem_.error(); }
 
     SaveData run() {
         readHeader();
-        while (true) {
+        while (!failed()) {
             const size_t at = in_.pos();
-            if (in_.atEnd()) fail(at, "truncated file: no MessageEnd record");
+            if (in_.atEnd()) {
+                fail(at, "truncated file: no MessageEnd record");
+                break;
+            }
             const uint8_t code = in_.u8("a record type");
             switch (static_cast<Record>(code)) {
                 case Record::BinaryLibrary: readLibrary(at); break;
@@ -239,26 +265,31 @@ public:
                 default: unexpectedRecord(at, code, "at the top level");
             }
         }
+        return {};
     }
 
 private:
-    [[noreturn]] static void unexpectedRecord(size_t at, uint8_t code, std::string_view where) {
+    bool failed() const { return problem_.failed(); }
+    void fail(size_t offset, std::string message) { problem_.fail(offset, std::move(message)); }
+
+    void unexpectedRecord(size_t at, uint8_t code, std::string_view where) {
         const std::string_view name = recordName(code);
         if (name == "unknown") fail(at, "unknown record type " + num(code) + " " + str(where));
-        fail(at, "unexpected " + str(name) + " record (type " + num(code) + ") " + str(where));
+        else fail(at, "unexpected " + str(name) + " record (type " + num(code) + ") " + str(where));
     }
 
     void readHeader() {
-        if (in_.atEnd()) fail(0, "empty file");
+        if (in_.atEnd()) return fail(0, "empty file");
         const uint8_t code = in_.u8("the header");
         if (code != static_cast<uint8_t>(Record::SerializedStreamHeader))
-            fail(0, "not a save file: the first record is " + str(recordName(code)) + " (type " + num(code) +
-                        "), expected SerializedStreamHeader");
+            return fail(0, "not a save file: the first record is " + str(recordName(code)) + " (type " + num(code) +
+                               "), expected SerializedStreamHeader");
         rootId_ = in_.i32("the root id");
         in_.i32("the header id");
         const size_t at = in_.pos();
         const int32_t major = in_.i32("the major version");
         const int32_t minor = in_.i32("the minor version");
+        if (failed()) return;
         if (major != 1 || minor != 0) fail(at, "unsupported format version " + num(major) + "." + num(minor) + ", expected 1.0");
     }
 
@@ -277,9 +308,12 @@ private:
         const int32_t id = in_.i32("the object id");
         const size_t nameAt = in_.pos();
         const std::string_view name = in_.text("the class name");
+        if (failed()) return;
         if (name != schema.className)
-            fail(nameAt, "unexpected " + str(system ? "system class " : "class ") + quoted(name) + ", expected " + quoted(schema.className));
+            return fail(nameAt, "unexpected " + str(system ? "system class " : "class ") + quoted(name) + ", expected " +
+                                    quoted(schema.className));
         const int32_t count = in_.count("the member count", 2);  // a name and a type byte each at least
+        if (failed()) return;
 
         // Each name once and known; so there are at most as many members as the schema has.
         std::array<int, kMaxMembers> slot{};
@@ -288,9 +322,11 @@ private:
         for (int32_t i = 0; i < count; ++i) {
             const size_t memberAt = in_.pos();
             const std::string_view member = in_.text("a member name");
+            if (failed()) return;
             const int k = schema.index(member);
-            if (k < 0) fail(memberAt, "unexpected member " + quoted(member) + " in " + str(schema.className));
-            if (seen[static_cast<size_t>(k)]) fail(memberAt, "member " + quoted(member) + " appears twice in " + str(schema.className));
+            if (k < 0) return fail(memberAt, "unexpected member " + quoted(member) + " in " + str(schema.className));
+            if (seen[static_cast<size_t>(k)])
+                return fail(memberAt, "member " + quoted(member) + " appears twice in " + str(schema.className));
             seen[static_cast<size_t>(k)] = true;
             slot[static_cast<size_t>(i)] = k;  // i < schema.size here: every name so far was new and known
             nameOffsets[static_cast<size_t>(i)] = memberAt;
@@ -299,7 +335,8 @@ private:
         for (int32_t i = 0; i < count; ++i) {
             const size_t typeAt = in_.pos();
             const uint8_t code = in_.u8("a member type");
-            if (code > static_cast<uint8_t>(BinaryType::PrimitiveArray)) fail(typeAt, "unknown binary type " + num(code));
+            if (failed()) return;
+            if (code > static_cast<uint8_t>(BinaryType::PrimitiveArray)) return fail(typeAt, "unknown binary type " + num(code));
             types[static_cast<size_t>(i)].type = static_cast<BinaryType>(code);
         }
         for (int32_t i = 0; i < count; ++i) {
@@ -316,16 +353,18 @@ private:
         ClassRecord rec;
         rec.offset = at;
         if (!system) rec.libraryId = in_.i32("the library id");
+        if (failed()) return;
 
         for (int32_t i = 0; i < count; ++i) {
             const auto k = static_cast<size_t>(slot[static_cast<size_t>(i)]);
             if (!(types[static_cast<size_t>(i)] == schema.types[k]))
-                fail(nameOffsets[static_cast<size_t>(i)], "wrong member type: " + str(schema.className) + "." + str(schema.names[k]) +
-                                                              " is " + describe(types[static_cast<size_t>(i)]) + ", expected " +
-                                                              describe(schema.types[k]));
+                return fail(nameOffsets[static_cast<size_t>(i)], "wrong member type: " + str(schema.className) + "." +
+                                                                     str(schema.names[k]) + " is " +
+                                                                     describe(types[static_cast<size_t>(i)]) + ", expected " +
+                                                                     describe(schema.types[k]));
         }
         for (size_t k = 0; k < schema.size; ++k)
-            if (!seen[k]) fail(at, "member " + quoted(schema.names[k]) + " is missing from " + str(schema.className));
+            if (!seen[k]) return fail(at, "member " + quoted(schema.names[k]) + " is missing from " + str(schema.className));
 
         for (int32_t i = 0; i < count; ++i) {
             const auto k = static_cast<size_t>(slot[static_cast<size_t>(i)]);
@@ -341,10 +380,11 @@ private:
                 if (code == static_cast<uint8_t>(Record::MemberReference)) {
                     v.kind = Value::Reference;
                     v.number = in_.i32("a referenced id");
-                } else if (code != static_cast<uint8_t>(Record::ObjectNull)) {
-                    unexpectedRecord(v.offset, code, "as the value of " + str(schema.className) + "." + str(schema.names[k]));
+                } else if (code != static_cast<uint8_t>(Record::ObjectNull) && !failed()) {
+                    return unexpectedRecord(v.offset, code, "as the value of " + str(schema.className) + "." + str(schema.names[k]));
                 }
             }
+            if (failed()) return;
         }
         auto& table = system ? lists_ : saves_;
         define(id, at, system ? Kind::List : Kind::SaveRecord, table.size());
@@ -357,12 +397,13 @@ private:
         const int32_t length = in_.i32("the array length");
         const size_t typeAt = in_.pos();
         const uint8_t type = in_.u8("the primitive type");
+        if (failed()) return;
         if (type != static_cast<uint8_t>(Primitive::Boolean))
-            fail(typeAt, "array of primitive type " + num(type) + ", only Boolean arrays occur in save files");
-        if (length < 0) fail(lengthAt, "array length is negative (" + num(length) + ")");
+            return fail(typeAt, "array of primitive type " + num(type) + ", only Boolean arrays occur in save files");
+        if (length < 0) return fail(lengthAt, "array length is negative (" + num(length) + ")");
         if (static_cast<size_t>(length) > in_.left())
-            fail(lengthAt, "array length " + num(length) + " is larger than the file (" + num(static_cast<int64_t>(in_.left())) +
-                               " bytes left)");
+            return fail(lengthAt, "array length " + num(length) + " is larger than the file (" +
+                                      num(static_cast<int64_t>(in_.left())) + " bytes left)");
         define(id, at, Kind::Flags, flagArrays_.size());
         flagArrays_.push_back({in_.pos(), length});
         in_.skip(static_cast<size_t>(length));
@@ -374,13 +415,15 @@ private:
         ObjectArray arr;
         // Runs of empty elements are a few bytes for any length, so only the sign is checked here.
         arr.length = in_.i32("the array length");
-        if (arr.length < 0) fail(lengthAt, "array length is negative (" + num(arr.length) + ")");
+        if (failed()) return;
+        if (arr.length < 0) return fail(lengthAt, "array length is negative (" + num(arr.length) + ")");
         arr.elements = in_.pos();
         int64_t filled = 0;
         bool sawNull = false;
         while (filled < arr.length) {
             const size_t elemAt = in_.pos();
             const uint8_t code = in_.u8("an array element");
+            if (failed()) return;
             int64_t run = 0;
             switch (static_cast<Record>(code)) {
                 case Record::MemberPrimitiveTyped: {
@@ -392,10 +435,12 @@ private:
                         continue;
                     }
                     const uint8_t type = in_.u8("the primitive type");
+                    if (failed()) return;
                     if (type != static_cast<uint8_t>(Primitive::Int32))
-                        fail(typeAt, "wrong member type: element " + num(filled) + " of the list is of primitive type " + num(type) +
-                                         ", expected Int32");
+                        return fail(typeAt, "wrong member type: element " + num(filled) + " of the list is of primitive type " +
+                                                num(type) + ", expected Int32");
                     in_.i32("an Int32 element");
+                    if (failed()) return;
                     if (!sawNull) ++arr.leading;
                     ++filled;
                     continue;
@@ -405,15 +450,18 @@ private:
                 case Record::ObjectNullMultiple: {
                     const size_t runAt = in_.pos();
                     run = in_.i32("a run length");
-                    if (run < 0) fail(runAt, "run of empty elements is negative (" + num(run) + ")");
+                    if (run < 0) return fail(runAt, "run of empty elements is negative (" + num(run) + ")");
                     break;
                 }
                 case Record::MemberReference:
-                    fail(elemAt, "wrong member type: element " + num(filled) + " of the list refers to another object, expected Int32");
-                default: unexpectedRecord(elemAt, code, "inside the list's object array");
+                    return fail(elemAt, "wrong member type: element " + num(filled) +
+                                            " of the list refers to another object, expected Int32");
+                default: return unexpectedRecord(elemAt, code, "inside the list's object array");
             }
+            if (failed()) return;  // a run length cut short
             if (run > arr.length - filled)
-                fail(elemAt, "run of " + num(run) + " empty elements goes past the end of the " + num(arr.length) + "-element array");
+                return fail(elemAt, "run of " + num(run) + " empty elements goes past the end of the " + num(arr.length) +
+                                        "-element array");
             if (!sawNull && run > 0) {
                 sawNull = true;
                 arr.firstNullOffset = elemAt;
@@ -426,13 +474,13 @@ private:
 
     // Sorts a table of definitions by id and refuses an id defined twice (at the later one).
     template <class Table>
-    static void checkUnique(Table& table, std::string_view what) {
+    void checkUnique(Table& table, std::string_view what) {
         std::sort(table.begin(), table.end(), [](const Defined& a, const Defined& b) {
             return a.id != b.id ? a.id < b.id : a.offset < b.offset;
         });
         const Defined* d = table.begin();
         for (size_t i = 1; i < table.size(); ++i)
-            if (d[i].id == d[i - 1].id) fail(d[i].offset, str(what) + " id " + num(d[i].id) + " is defined twice");
+            if (d[i].id == d[i - 1].id) return fail(d[i].offset, str(what) + " id " + num(d[i].id) + " is defined twice");
     }
 
     template <class Table>
@@ -441,30 +489,52 @@ private:
         return it != table.end() && it->id == id ? &*it : nullptr;
     }
 
-    // The object that `v` (member `owner`) refers to, which must be of kind `want`.
-    uint32_t target(const Value& v, std::string_view owner, Kind want) const {
-        if (v.kind == Value::Null) fail(v.offset, "member " + str(owner) + " is null, expected a " + str(kindName(want)));
+    // The object that `v` (member `owner`) refers to, which must be of kind `want`; null
+    // (and the problem recorded) when it is not.
+    const Defined* target(const Value& v, std::string_view owner, Kind want) {
+        if (v.kind == Value::Null) {
+            fail(v.offset, "member " + str(owner) + " is null, expected a " + str(kindName(want)));
+            return nullptr;
+        }
         const Defined* d = lookup(objects_, v.number);
-        if (!d) fail(v.offset, "member " + str(owner) + " refers to object id " + num(v.number) + ", which the file does not define");
-        if (d->kind != want)
-            fail(v.offset, "wrong member type: " + str(owner) + " refers to a " + str(kindName(d->kind)) + ", expected a " + str(kindName(want)));
-        return d->index;
+        if (!d) {
+            fail(v.offset, "member " + str(owner) + " refers to object id " + num(v.number) + ", which the file does not define");
+            return nullptr;
+        }
+        if (d->kind != want) {
+            fail(v.offset, "wrong member type: " + str(owner) + " refers to a " + str(kindName(d->kind)) + ", expected a " +
+                               str(kindName(want)));
+            return nullptr;
+        }
+        return d;
     }
 
     SaveData resolve() {
         checkUnique(objects_, "object");
+        if (failed()) return {};
         checkUnique(libraries_, "library");
+        if (failed()) return {};
         const Defined* root = lookup(objects_, rootId_);
-        if (!root) fail(1, "the header names root object " + num(rootId_) + ", which the file does not define");
-        if (root->kind != Kind::SaveRecord)
-            fail(1, "the root object " + num(rootId_) + " is a " + str(kindName(root->kind)) + ", expected a " + str(kindName(Kind::SaveRecord)));
+        if (!root) {
+            fail(1, "the header names root object " + num(rootId_) + ", which the file does not define");
+            return {};
+        }
+        if (root->kind != Kind::SaveRecord) {
+            fail(1, "the root object " + num(rootId_) + " is a " + str(kindName(root->kind)) + ", expected a " +
+                        str(kindName(Kind::SaveRecord)));
+            return {};
+        }
         const ClassRecord& rec = saves_[root->index];
-        if (!lookup(libraries_, rec.libraryId))
+        if (!lookup(libraries_, rec.libraryId)) {
             fail(rec.offset, "class Global+SaveData names library id " + num(rec.libraryId) + ", which the file does not define");
+            return {};
+        }
 
         SaveData out;
         for (size_t i = 0; i < kFlagMembers.size(); ++i) {
-            const FlagArray& a = flagArrays_[target(rec.values[i], kFlagMembers[i].name, Kind::Flags)];
+            const Defined* flagsOf = target(rec.values[i], kFlagMembers[i].name, Kind::Flags);
+            if (!flagsOf) return {};
+            const FlagArray& a = flagArrays_[flagsOf->index];
             auto& flags = out.*kFlagMembers[i].array;
             const auto n = static_cast<size_t>(a.length);
             flags.assign(n, false);
@@ -483,19 +553,28 @@ private:
         }
         out.resume = rec.values[kResumeIndex].number != 0;
 
-        const ClassRecord& list = lists_[target(rec.values[kInvIndex], "inv_arr", Kind::List)];
-        const ObjectArray& items = itemArrays_[target(list.values[kItemsIndex], "inv_arr._items", Kind::Items)];
+        const Defined* listOf = target(rec.values[kInvIndex], "inv_arr", Kind::List);
+        if (!listOf) return {};
+        const ClassRecord& list = lists_[listOf->index];
+        const Defined* itemsOf = target(list.values[kItemsIndex], "inv_arr._items", Kind::Items);
+        if (!itemsOf) return {};
+        const ObjectArray& items = itemArrays_[itemsOf->index];
         const Value& size = list.values[kSizeIndex];
-        if (size.number < 0 || size.number > items.length)
+        if (size.number < 0 || size.number > items.length) {
             fail(size.offset, "list size " + num(size.number) + " does not fit its " + num(items.length) + "-element array");
-        if (size.number > items.leading)
+            return {};
+        }
+        if (size.number > items.leading) {
             fail(items.firstNullOffset, "list entry " + num(items.leading) + " of " + num(size.number) + " is empty, expected Int32");
+            return {};
+        }
         std::vector<int> entries(static_cast<size_t>(size.number));
         for (size_t i = 0; i < entries.size(); ++i) entries[i] = in_.le32(items.elements + 6 * i + 2);
         out.inv_arr = ArrayList::restore(std::move(entries), items.length, list.values[kVersionIndex].number);
         return out;
     }
 
+    Problem problem_;  // before the cursor, which reports to it
     Cursor in_;
     int32_t rootId_ = 0;
     SmallList<Defined, 12> objects_;
@@ -509,11 +588,10 @@ private:
 
 ReadResult readSaveFile(std::span<const uint8_t> bytes) {
     ReadResult r;
-    try {
-        r.data = Reader(bytes).run();
-    } catch (const Failure& f) {
-        r.error = f.error;
-    }
+    Reader reader(bytes);
+    SaveData data = reader.run();
+    if (reader.error()) r.error = reader.error();
+    else r.data = std::move(data);
     return r;
 }
 

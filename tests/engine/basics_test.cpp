@@ -1,5 +1,6 @@
 // Small engine pieces: field text forms, the type registry, random numbers, input
 // latching, static resets and the log.
+#include <optional>
 #include <set>
 
 #include "tests/engine/engine_support.h"
@@ -34,6 +35,30 @@ TEST(FieldText, ComponentFieldsShowThroughTheTable) {
     EXPECT_EQ(t.field("missing"), nullptr);
     EXPECT_TRUE(t.field("target")->remap);
     EXPECT_FALSE(t.field("counter")->remap) << "plain values hold no references";
+}
+
+// The tables' functions keep their state by value: a table copied away from the one it was
+// made from (as a stand-in's table is) reads, shows and calls through its own copy.
+TEST(FieldText, ACopiedTableWorksOnItsOwn) {
+    std::optional<eng::ComponentType> original = eng::ComponentType(eng::describe<Probe>("Copied")
+                                                                         .field("label", &Probe::label)
+                                                                         .field("counter", &Probe::counter)
+                                                                         .op("tick", &Probe::tick));
+    const eng::ComponentType copy = *original;
+    original.reset();
+    Journal journal;
+    Probe p;
+    p.journal = &journal;
+    p.counter = 7;
+    copy.op("tick")->call(p);
+    EXPECT_EQ(journal, Journal{"probe:tick"});
+    EXPECT_EQ(copy.field("counter")->show(p), "7");
+    EXPECT_EQ(copy.field("label")->show(p), "probe");
+    std::unique_ptr<eng::Component> made = copy.create();
+    ASSERT_NE(dynamic_cast<Probe*>(made.get()), nullptr);
+    std::unique_ptr<eng::Component> cloned = copy.clone(p);
+    EXPECT_EQ(static_cast<Probe&>(*cloned).counter, 7);
+    EXPECT_FALSE(eng::TableFn<void()>()) << "an empty function reads as none";
 }
 
 TEST(Registry, FindsTypesByName) {

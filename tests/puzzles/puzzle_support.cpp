@@ -23,8 +23,8 @@ eng::ComponentType standInTable(const char* name, std::initializer_list<const ch
         return std::unique_ptr<eng::Component>(std::make_unique<StandIn>(static_cast<const StandIn&>(c)));
     };
     std::vector<eng::OpDesc> recorded;
-    for (const char* op : ops)
-        recorded.push_back({op, [op = std::string(op)](eng::Component& c) {
+    for (const char* op : ops)  // names with static lifetime (literals)
+        recorded.push_back({op, [op](eng::Component& c) {
                                 standInCalls().push_back({op, c.engine().time()});
                             }});
     t.ops.insert(t.ops.begin(), recorded.begin(), recorded.end());

@@ -25,6 +25,22 @@ test('keeps scene.json and the files it includes whole, picture heads, empty sou
   assert.equal(stagedHead('notes/readme.md', Buffer.from('x')), null);
 });
 
+test('scene files lose the authors\' notes and white space, and keep every value the loader reads', () => {
+  const cases = [
+    ['notes at every depth, lists and texts that look like notes',
+      '{\n  "//": "room 1",\n  "root": {"name": "a", "// why": 1, "children": [{"//": "x", "n": [1, 2.5, -0.25]}]},\n  "text": "// not a note"\n}',
+      '{"root":{"name":"a","children":[{"n":[1,2.5,-0.25]}]},"text":"// not a note"}'],
+    ['a key named like the prototype stays a key', '{"__proto__": {"a": 1}}', '{"__proto__":{"a":1}}'],
+    ['text outside ASCII', '{"t": "Ü \\u00e9"}', '{"t":"Ü é"}'],
+    // Kept as they are, so that the loader reports them with their own words.
+    ['a file that does not parse', '{"root": ', '{"root": '],
+    ['a number too large for the round trip', '{"n": 1e400}', '{"n": 1e400}'],
+  ];
+  for (const [what, input, expected] of cases) {
+    assert.equal(stagedHead('views/zoom3.json', Buffer.from(input)).toString('utf8'), expected, what);
+  }
+});
+
 test('an SVG whose root tag is not found keeps everything the loader could read', () => {
   const big = Buffer.alloc(70 * 1024, 'a');
   assert.equal(stagedHead('x.svg', big).length, 64 * 1024);
