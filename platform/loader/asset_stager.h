@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/assets.h"
@@ -43,7 +44,9 @@ private:
     std::map<std::string, PictureSettings> settings_;
     std::vector<SpriteInfo> sprites_;
     std::vector<SoundInfo> sounds_;
-    std::map<std::string, int> spriteIds_, soundIds_;
+    std::map<std::string, int> spriteIds_, soundIds_;  // by normalised name
+    // By the name as written, once staged: the file was found then and is not looked up again.
+    std::unordered_map<std::string, int> spriteNames_, soundNames_;
 };
 
 }  // namespace eng

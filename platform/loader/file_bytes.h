@@ -6,9 +6,9 @@
 
 namespace eng {
 
-// The file's bytes, or nothing when it cannot be opened or a read fails. Reads in large
-// blocks straight into the string: a string stream per file costs more than the reading
-// in the web build (its locale set-up and tear-down), and the loader reads dozens.
+// The file's bytes, or nothing when it cannot be opened or a read fails. Plain C stdio in
+// large blocks straight into the string: a file stream costs more than the reading in the
+// web build (its locale set-up and tear-down) and pulls the iostream code into the module.
 std::optional<std::string> readFileBytes(const std::string& path);
 
 }  // namespace eng

@@ -4,8 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace eng {
@@ -24,19 +25,18 @@ std::string lowerExtension(const std::string& file) {
     return ext;
 }
 
-std::string readHead(const std::string& file, size_t limit, bool& opened) {
-    std::ifstream in(file, std::ios::binary);
-    opened = static_cast<bool>(in);
-    // Read in growing steps: most files are far shorter than the limit, and a buffer of the
-    // whole limit would be cleared for each of them (at start-up, for every picture).
-    std::string bytes;
-    for (size_t step = 512; in && bytes.size() < limit; step *= 2) {
-        const size_t at = bytes.size(), want = std::min(step, limit - at);
-        bytes.resize(at + want);
-        in.read(bytes.data() + at, static_cast<std::streamsize>(want));
-        bytes.resize(at + static_cast<size_t>(in.gcount()));
-    }
-    return bytes;
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Appends up to `want` more bytes of `in` to `bytes`; false at the end of the file or on an error.
+bool readMore(std::FILE* in, std::string& bytes, size_t want) {
+    const size_t at = bytes.size();
+    bytes.resize(at + want);
+    const size_t got = std::fread(bytes.data() + at, 1, want, in);
+    bytes.resize(at + got);
+    return got == want;
 }
 
 uint32_t bigEndian32(std::string_view b, size_t at) {
@@ -190,13 +190,29 @@ std::optional<PictureSize> readPictureSize(const std::string& file, std::string&
         error = "unsupported picture format (expected .png or .svg)";
         return std::nullopt;
     }
-    bool opened = false;
-    const std::string head = readHead(file, ext == "png" ? 24 : kSvgHeadBytes, opened);
-    if (!opened) {
+    const File in(std::fopen(file.c_str(), "rb"));
+    if (!in) {
         error = "cannot read the file";
         return std::nullopt;
     }
-    return ext == "png" ? pngSize(head, error) : svgSize(head, error);
+    std::string head;
+    if (ext == "png") {
+        readMore(in.get(), head, 24);
+        return pngSize(head, error);
+    }
+    // Read in growing steps, and only until the root element's start tag is whole: most
+    // files are far longer than their head, and a buffer of the whole limit would be cleared
+    // for each of them (at start-up, for every picture). A size found in a head is the size
+    // found in the whole file: the start tag it was read from is complete.
+    for (size_t step = 512;; step *= 2) {
+        const bool more = readMore(in.get(), head, std::min(step, kSvgHeadBytes - head.size()));
+        std::string headError;
+        if (auto size = svgSize(head, headError)) return size;
+        if (!more || head.size() >= kSvgHeadBytes) {
+            error = std::move(headError);
+            return std::nullopt;
+        }
+    }
 }
 
 }  // namespace eng

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "platform/loader/file_bytes.h"
+#include "platform/loader/file_names.h"
 #include "platform/loader/json_text.h"
 #include "platform/loader/object_ref.h"
 
@@ -18,6 +20,14 @@ namespace {
 // Includes nest at most this deep (a chain of files, each including the next).
 constexpr int kMaxIncludeDepth = 32;
 
+// Whether the last step of `name` has the extension ".json" as std::filesystem sees it:
+// ".json" alone is a hidden file's name without an extension.
+bool hasJsonExtension(std::string_view name) {
+    const size_t slash = name.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    return last.size() > 5 && last.ends_with(".json");
+}
+
 }  // namespace
 
 bool SceneIncludes::isInclude(const Json& entry) { return entry.is_object() && entry.contains("include"); }
@@ -27,14 +37,14 @@ std::optional<std::string> SceneIncludes::entryName(const Json& entry, ProblemSi
     const ValueReader w = sink ? ValueReader(*sink, where, "include") : ValueReader(sceneSink_, where, "include");
     if (sink) checkKeys(entry, {"include"}, w, "");
     std::string name;
-    if (!(sink ? w.string(entry["include"], name) : entry["include"].is_string())) return std::nullopt;
-    if (!sink) name = entry["include"].get<std::string>();
-    const fs::path rel(name);
-    if (name.empty() || rel.is_absolute() || rel.extension() != ".json") {
+    const Json& value = entry["include"];
+    if (!(sink ? w.string(value, name) : value.is_string())) return std::nullopt;
+    if (!sink) name = value.get_ref<const std::string&>();
+    if (name.empty() || name.front() == '/' || !hasJsonExtension(name)) {
         if (sink) w.fail("'" + name + "': an included file is a .json file named relative to the scene folder");
         return std::nullopt;
     }
-    return rel.lexically_normal().generic_string();
+    return normalFileName(name);
 }
 
 void SceneIncludes::gather(const Json& doc) {
@@ -80,7 +90,7 @@ void SceneIncludes::gatherFile(const Json& entry, ProblemSink& sink, const std::
 
     IncludedFile& f = files_[*name];
     f.name = *name;
-    f.label = (fs::path(sceneDir_) / *name).generic_string();
+    f.label = joinFileName(sceneDir_, *name);
     f.sink = std::make_unique<ProblemSink>(sink.forFile(f.label));
 
     // Only a regular file of a sane size is read: never a device or a pipe.

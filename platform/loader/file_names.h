@@ -1,0 +1,16 @@
+// File names as the loader keys and opens them, found without building a
+// std::filesystem::path for the common name that needs no change (a scene names hundreds).
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+// The lexical normal form of `name` with '/' separators, as
+// std::filesystem::path(name).lexically_normal().generic_string() gives it.
+std::string normalFileName(const std::string& name);
+
+// `dir` joined with a relative `name`, as std::filesystem::path(dir) / name writes it.
+std::string joinFileName(const std::string& dir, const std::string& name);
+
+}  // namespace eng
