@@ -29,7 +29,9 @@ std::string normalFileName(const std::string& name) {
 }
 
 std::string joinFileName(const std::string& dir, const std::string& name) {
-    if (name.empty() || name.front() == '/') return (std::filesystem::path(dir) / name).generic_string();
+    // The library's generic form also writes doubled separators once.
+    if (!isPlainRelative(name) || dir.find("//") != std::string::npos)
+        return (std::filesystem::path(dir) / name).generic_string();
     if (dir.empty() || dir.back() == '/') return dir + name;
     std::string joined;
     joined.reserve(dir.size() + 1 + name.size());

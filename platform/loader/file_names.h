@@ -10,7 +10,7 @@ namespace eng {
 // std::filesystem::path(name).lexically_normal().generic_string() gives it.
 std::string normalFileName(const std::string& name);
 
-// `dir` joined with a relative `name`, as std::filesystem::path(dir) / name writes it.
+// `dir` joined with `name`, as (std::filesystem::path(dir) / name).generic_string() writes it.
 std::string joinFileName(const std::string& dir, const std::string& name);
 
 }  // namespace eng
