@@ -22,7 +22,7 @@ void AssetStager::setPictureSettings(const std::string& name, PictureSettings se
 }
 
 // The normalised name (the asset's key) and the full file path, checked to be a regular file.
-std::optional<std::string> AssetStager::resolve(const std::string& name, std::string& key, std::string& error) const {
+std::optional<std::string> AssetStager::resolve(const std::string& name, std::string& key, std::string& error) {
     if (name.empty()) {
         error = "empty file name";
         return std::nullopt;
@@ -33,8 +33,7 @@ std::optional<std::string> AssetStager::resolve(const std::string& name, std::st
     }
     key = normalFileName(name);
     std::string full = joinFileName(sceneDir_, name);
-    std::error_code ec;
-    if (!fs::is_regular_file(full, ec)) {
+    if (!listing_.isRegularFile(full)) {
         error = "missing file '" + full + "'";
         return std::nullopt;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/assets.h"
+#include "platform/loader/folder_listing.h"
 
 namespace eng {
 
@@ -36,9 +37,10 @@ public:
     void commit(Assets& assets);
 
 private:
-    std::optional<std::string> resolve(const std::string& name, std::string& key, std::string& error) const;
+    std::optional<std::string> resolve(const std::string& name, std::string& key, std::string& error);
 
     std::string sceneDir_;
+    FolderListing listing_;
     const Assets& existing_;
     size_t spriteBase_, soundBase_;
     std::map<std::string, PictureSettings> settings_;
