@@ -1,5 +1,7 @@
 #include "platform/loader/json_text.h"
 
+#include "platform/loader/json_quick.h"
+
 namespace eng {
 
 void textPosition(std::string_view text, size_t offset, int& line, int& column) {
@@ -65,6 +67,8 @@ std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::st
         problems.push_back(std::move(p));
         return std::nullopt;
     }
+    // Plain text is read quickly; anything else (a problem to report above all) by the library.
+    if (auto quick = quickParseJson(text, kMaxJsonDepth)) return quick;
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
