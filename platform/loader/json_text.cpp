@@ -59,6 +59,9 @@ std::string plainMessage(const std::string& what) {
 
 std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::string& file,
                                             std::vector<LoadProblem>& problems) {
+    // Plain text is read quickly (within the nesting limit); anything else, a problem to
+    // report above all, by the library after the nesting check.
+    if (auto quick = quickParseJson(text, kMaxJsonDepth)) return quick;
     if (const auto deep = findTooDeep(text)) {
         LoadProblem p;
         p.file = file;
@@ -67,8 +70,6 @@ std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::st
         problems.push_back(std::move(p));
         return std::nullopt;
     }
-    // Plain text is read quickly; anything else (a problem to report above all) by the library.
-    if (auto quick = quickParseJson(text, kMaxJsonDepth)) return quick;
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {

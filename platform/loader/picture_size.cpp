@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace eng {
@@ -76,23 +77,34 @@ size_t skipProlog(std::string_view s) {
     }
 }
 
-// Attributes of the start tag that begins at `s[i] == '<'`; false when the tag is cut off.
-bool readStartTag(std::string_view s, size_t i, std::string& tag, std::map<std::string, std::string>& attrs) {
+// The root's attributes that give its size, as written; the last of equal names wins.
+struct SizeAttributes {
+    std::optional<std::string_view> width, height, viewBox;
+
+    void set(std::string_view key, std::string_view value) {
+        if (key == "width") width = value;
+        else if (key == "height") height = value;
+        else if (key == "viewBox") viewBox = value;
+    }
+};
+
+// The start tag that begins at `s[i] == '<'`; false when the tag is cut off.
+bool readStartTag(std::string_view s, size_t i, std::string_view& tag, SizeAttributes& attrs) {
     ++i;
     const size_t nameStart = i;
     while (i < s.size() && !isSpace(s[i]) && s[i] != '>' && s[i] != '/') ++i;
-    tag = std::string(s.substr(nameStart, i - nameStart));
+    tag = s.substr(nameStart, i - nameStart);
     for (;;) {
         while (i < s.size() && isSpace(s[i])) ++i;
         if (i >= s.size()) return false;
         if (s[i] == '>' || s[i] == '/') return true;
         const size_t keyStart = i;
         while (i < s.size() && !isSpace(s[i]) && s[i] != '=' && s[i] != '>') ++i;
-        std::string key(s.substr(keyStart, i - keyStart));
+        const std::string_view key = s.substr(keyStart, i - keyStart);
         while (i < s.size() && isSpace(s[i])) ++i;
         if (i >= s.size()) return false;
         if (s[i] != '=') {  // an attribute without a value; not valid XML, but harmless here
-            attrs[key] = "";
+            attrs.set(key, "");
             continue;
         }
         ++i;
@@ -101,13 +113,14 @@ bool readStartTag(std::string_view s, size_t i, std::string& tag, std::map<std::
         const char quote = s[i++];
         const auto end = s.find(quote, i);
         if (end == std::string_view::npos) return false;
-        attrs[key] = std::string(s.substr(i, end - i));
+        attrs.set(key, s.substr(i, end - i));
         i = end + 1;
     }
 }
 
 // A length such as "640", "640px", "12.5mm"; none for percentages and unknown units.
-std::optional<double> svgLength(const std::string& v) {
+std::optional<double> svgLength(std::string_view text) {
+    const std::string v(text);
     const char* begin = v.c_str();
     char* end = nullptr;
     const double n = std::strtod(begin, &end);
@@ -121,7 +134,8 @@ std::optional<double> svgLength(const std::string& v) {
     return n * it->second;
 }
 
-std::optional<std::pair<double, double>> viewBoxSize(const std::string& v) {
+std::optional<std::pair<double, double>> viewBoxSize(std::string_view text) {
+    const std::string v(text);
     std::vector<double> numbers;
     const char* p = v.c_str();
     while (*p && numbers.size() < 5) {
@@ -161,18 +175,18 @@ std::optional<PictureSize> pngSize(std::string_view head, std::string& error) {
 
 std::optional<PictureSize> svgSize(std::string_view head, std::string& error) {
     const size_t start = skipProlog(head);
-    std::string tag;
-    std::map<std::string, std::string> attrs;
+    std::string_view tag;
+    SizeAttributes attrs;
     if (start == std::string_view::npos || start >= head.size() || head[start] != '<' ||
         !readStartTag(head, start, tag, attrs) || (tag != "svg" && !tag.ends_with(":svg"))) {
         error = "no <svg> root element";
         return std::nullopt;
     }
     std::optional<double> w, h;
-    if (auto it = attrs.find("width"); it != attrs.end()) w = svgLength(it->second);
-    if (auto it = attrs.find("height"); it != attrs.end()) h = svgLength(it->second);
+    if (attrs.width) w = svgLength(*attrs.width);
+    if (attrs.height) h = svgLength(*attrs.height);
     std::optional<std::pair<double, double>> box;
-    if (auto it = attrs.find("viewBox"); it != attrs.end()) box = viewBoxSize(it->second);
+    if (attrs.viewBox) box = viewBoxSize(*attrs.viewBox);
     if (w && h) return PictureSize{toPixels(*w), toPixels(*h)};
     if (box) {
         // One given length keeps the viewBox's aspect ratio; none uses the viewBox as pixels.
