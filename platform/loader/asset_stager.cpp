@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/limits.h"
 #include "platform/loader/file_names.h"
 #include "platform/loader/picture_size.h"
 
 namespace eng {
-
-namespace fs = std::filesystem;
 
 AssetStager::AssetStager(std::string sceneDir, const Assets& existing)
     : sceneDir_(std::move(sceneDir)), existing_(existing),
@@ -83,7 +79,7 @@ std::optional<Sound> AssetStager::sound(const std::string& name, std::string& er
     std::string key;
     const auto file = resolve(name, key, error);
     if (!file) return std::nullopt;
-    std::string ext = fs::path(key).extension().string();
+    std::string ext = fileExtension(key);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     if (ext != ".wav" && ext != ".ogg" && ext != ".mp3") {
         error = "unsupported sound format '" + key + "' (expected .mp3, .ogg or .wav)";

@@ -1,5 +1,7 @@
 #include "platform/loader/file_bytes.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -27,6 +29,12 @@ std::optional<std::string> readFileBytes(const std::string& path) {
     for (size_t n; (n = std::fread(block, 1, sizeof block, in.get())) > 0;) bytes.append(block, n);
     if (std::ferror(in.get())) return std::nullopt;
     return bytes;
+}
+
+std::optional<uint64_t> regularFileSize(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<uint64_t>(st.st_size);
 }
 
 }  // namespace eng

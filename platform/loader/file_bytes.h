@@ -1,6 +1,7 @@
 // A whole file read into memory, for the loader's scene and included files.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,5 +11,9 @@ namespace eng {
 // large blocks straight into the string: a file stream costs more than the reading in the
 // web build (its locale set-up and tear-down) and pulls the iostream code into the module.
 std::optional<std::string> readFileBytes(const std::string& path);
+
+// The size of `path` when it is a regular file (links followed), else none: what
+// std::filesystem's is_regular_file and file_size tell, from one status call.
+std::optional<uint64_t> regularFileSize(const std::string& path);
 
 }  // namespace eng

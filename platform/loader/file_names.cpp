@@ -23,6 +23,15 @@ bool isPlainRelative(std::string_view name) {
 
 }  // namespace
 
+std::string fileExtension(std::string_view name) {
+    const size_t slash = name.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    if (last == "." || last == "..") return "";
+    const size_t dot = last.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return "";
+    return std::string(last.substr(dot));
+}
+
 std::string normalFileName(const std::string& name) {
     if (isPlainRelative(name)) return name;
     return std::filesystem::path(name).lexically_normal().generic_string();

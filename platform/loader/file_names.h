@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -12,5 +13,9 @@ std::string normalFileName(const std::string& name);
 
 // `dir` joined with `name`, as (std::filesystem::path(dir) / name).generic_string() writes it.
 std::string joinFileName(const std::string& dir, const std::string& name);
+
+// The extension of the last step of `name`, as std::filesystem::path(name).extension() gives
+// it: from its last dot, none for a name whose only dot comes first (".json") and for "." and "..".
+std::string fileExtension(std::string_view name);
 
 }  // namespace eng

@@ -2,8 +2,7 @@
 
 #include <dirent.h>
 
-#include <filesystem>
-#include <system_error>
+#include "platform/loader/file_bytes.h"
 
 namespace eng {
 
@@ -30,8 +29,7 @@ bool FolderListing::isRegularFile(const std::string& path) {
         if (it == folders_.end()) it = folders_.emplace(folder, regularFilesOf(folder)).first;
         if (it->second.count(name)) return true;
     }
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    return regularFileSize(path).has_value();
 }
 
 }  // namespace eng

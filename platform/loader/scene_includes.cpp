@@ -1,7 +1,6 @@
 #include "platform/loader/scene_includes.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -13,20 +12,11 @@
 
 namespace eng {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 // Includes nest at most this deep (a chain of files, each including the next).
 constexpr int kMaxIncludeDepth = 32;
 
-// Whether the last step of `name` has the extension ".json" as std::filesystem sees it:
-// ".json" alone is a hidden file's name without an extension.
-bool hasJsonExtension(std::string_view name) {
-    const size_t slash = name.rfind('/');
-    const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
-    return last.size() > 5 && last.ends_with(".json");
-}
 
 }  // namespace
 
@@ -40,7 +30,7 @@ std::optional<std::string> SceneIncludes::entryName(const Json& entry, ProblemSi
     const Json& value = entry["include"];
     if (!(sink ? w.string(value, name) : value.is_string())) return std::nullopt;
     if (!sink) name = value.get_ref<const std::string&>();
-    if (name.empty() || name.front() == '/' || !hasJsonExtension(name)) {
+    if (name.empty() || name.front() == '/' || fileExtension(name) != ".json") {
         if (sink) w.fail("'" + name + "': an included file is a .json file named relative to the scene folder");
         return std::nullopt;
     }
@@ -94,18 +84,16 @@ void SceneIncludes::gatherFile(const Json& entry, ProblemSink& sink, const std::
     f.sink = std::make_unique<ProblemSink>(sink.forFile(f.label));
 
     // Only a regular file of a sane size is read: never a device or a pipe.
-    std::error_code ec;
-    const fs::path full(f.label);
-    if (!fs::is_regular_file(full, ec)) {
+    const auto size = regularFileSize(f.label);
+    if (!size) {
         w.fail("missing file '" + f.label + "'");
         return;
     }
-    const auto size = fs::file_size(full, ec);
-    if (ec || size > kMaxIncludedFileBytes) {
+    if (*size > kMaxIncludedFileBytes) {
         w.fail("'" + f.label + "' is larger than " + std::to_string(kMaxIncludedFileBytes >> 20) + " MB");
         return;
     }
-    const std::optional<std::string> text = readFileBytes(full.string());
+    const std::optional<std::string> text = readFileBytes(f.label);
     if (!text) {
         w.fail("cannot read '" + f.label + "'");
         return;

@@ -22,6 +22,12 @@ TEST(FileNames, NormalFormIsTheFilesystemLibrarys) {
         EXPECT_EQ(eng::normalFileName(name), fs::path(name).lexically_normal().generic_string()) << name;
 }
 
+TEST(FileNames, ExtensionIsTheFilesystemLibrarys) {
+    const char* const more[] = {"a.json", "rooms/.json", "rooms/..json", "a.b.c", "a.", "a.json/", "x/y.JSON", "noext"};
+    for (const char* name : kNames) EXPECT_EQ(eng::fileExtension(name), fs::path(name).extension().string()) << name;
+    for (const char* name : more) EXPECT_EQ(eng::fileExtension(name), fs::path(name).extension().string()) << name;
+}
+
 TEST(FileNames, JoinedAsTheFilesystemLibraryJoins) {
     const char* const dirs[] = {"/content", "/content/", "content", ".", "", "/", "a/../b", "a//b", "//"};
     for (const char* dir : dirs)
