@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -67,7 +68,11 @@ private:
 // Reports every key of `obj` that is not in `allowed` (keys starting with "//" are comments).
 void checkKeys(const Json& obj, std::initializer_list<const char*> allowed, const ValueReader& where,
                const std::string& prefix);
+// The same, and in the one pass over the members `found[i]` is the value of `allowed[i]`
+// (null when absent), so that a reader of many keys looks none of them up.
+void checkKeys(const Json& obj, std::initializer_list<const char*> allowed, const ValueReader& where,
+               const std::string& prefix, const Json** found);
 
-bool isCommentKey(const std::string& key);
+inline bool isCommentKey(std::string_view key) { return key.size() >= 2 && key[0] == '/' && key[1] == '/'; }
 
 }  // namespace eng
