@@ -1,10 +1,13 @@
 #include "platform/loader/picture_size.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,19 +29,36 @@ std::string lowerExtension(const std::string& file) {
     return ext;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+// A file opened for reading, closed with its owner. Plain descriptors: a picture's head is
+// read in one or two calls, and a stdio stream would add its own buffer and state to each.
+class File {
+public:
+    explicit File(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~File() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    explicit operator bool() const { return fd_ >= 0; }
 
-// Appends up to `want` more bytes of `in` to `bytes`; false at the end of the file or on an error.
-bool readMore(std::FILE* in, std::string& bytes, size_t want) {
-    const size_t at = bytes.size();
-    bytes.resize(at + want);
-    const size_t got = std::fread(bytes.data() + at, 1, want, in);
-    bytes.resize(at + got);
-    return got == want;
-}
+    // Appends up to `want` more bytes to `bytes`; false at the end of the file or on an error.
+    bool readMore(std::string& bytes, size_t want) const {
+        const size_t at = bytes.size();
+        bytes.resize(at + want);
+        size_t got = 0;
+        while (got < want) {
+            const ssize_t n = ::read(fd_, bytes.data() + at + got, want - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        bytes.resize(at + got);
+        return got == want;
+    }
+
+private:
+    int fd_;
+};
 
 uint32_t bigEndian32(std::string_view b, size_t at) {
     return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
@@ -204,14 +224,14 @@ std::optional<PictureSize> readPictureSize(const std::string& file, std::string&
         error = "unsupported picture format (expected .png or .svg)";
         return std::nullopt;
     }
-    const File in(std::fopen(file.c_str(), "rb"));
+    const File in(file);
     if (!in) {
         error = "cannot read the file";
         return std::nullopt;
     }
     std::string head;
     if (ext == "png") {
-        readMore(in.get(), head, 24);
+        in.readMore(head, 24);
         return pngSize(head, error);
     }
     // Read in growing steps, and only until the root element's start tag is whole: most
@@ -219,7 +239,7 @@ std::optional<PictureSize> readPictureSize(const std::string& file, std::string&
     // for each of them (at start-up, for every picture). A size found in a head is the size
     // found in the whole file: the start tag it was read from is complete.
     for (size_t step = 512;; step *= 2) {
-        const bool more = readMore(in.get(), head, std::min(step, kSvgHeadBytes - head.size()));
+        const bool more = in.readMore(head, std::min(step, kSvgHeadBytes - head.size()));
         std::string headError;
         if (auto size = svgSize(head, headError)) return size;
         if (!more || head.size() >= kSvgHeadBytes) {
