@@ -30,6 +30,8 @@ public:
         eo.testMode = options_.testMode;
         engine_ = std::make_unique<Engine>(backend_, eo);
         prepared_ = !prepare_ || prepare_(*engine_);
+        // On the page's timeline beside its own marks (escape-mount, escape-data-folder, ...).
+        EM_ASM({ try { performance.mark('escape-prepared'); } catch (err) {} });
     }
 
     void boot(bool persistent) {
