@@ -6,8 +6,8 @@
 
 namespace eng {
 
-void ProblemSink::add(const std::string& object, const std::string& field, std::string message) {
-    out_.push_back({file_, 0, 0, object, field, std::move(message)});
+void ProblemSink::add(std::string_view object, const std::string& field, std::string message) {
+    out_.push_back({file_, 0, 0, std::string(object), field, std::move(message)});
 }
 
 void ProblemSink::addAt(int line, int column, std::string message) {

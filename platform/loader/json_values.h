@@ -20,7 +20,7 @@ using Json = nlohmann::json;
 class ProblemSink {
 public:
     ProblemSink(std::string file, std::vector<LoadProblem>& out) : file_(std::move(file)), out_(out) {}
-    void add(const std::string& object, const std::string& field, std::string message);
+    void add(std::string_view object, const std::string& field, std::string message);
     void addAt(int line, int column, std::string message);  // a place in the file's text
     const std::string& file() const { return file_; }
     size_t count() const { return out_.size(); }
@@ -35,14 +35,15 @@ private:
 // A short text for a value in a message: "a string \"abc\"", "an object", "12.5".
 std::string describeJson(const Json& v);
 
-// Reads values for one field of one object.
+// Reads values for one field of one object. The object's path is not copied (a reader is made
+// for every value read): it must outlive the reader and those made from it with at().
 class ValueReader {
 public:
-    ValueReader(ProblemSink& sink, std::string object, std::string field)
-        : sink_(sink), object_(std::move(object)), field_(std::move(field)) {}
+    ValueReader(ProblemSink& sink, std::string_view object, std::string field)
+        : sink_(sink), object_(object), field_(std::move(field)) {}
 
     ValueReader at(const std::string& field) const { return ValueReader(sink_, object_, field); }
-    const std::string& object() const { return object_; }
+    std::string_view object() const { return object_; }
     const std::string& field() const { return field_; }
     ProblemSink& sink() const { return sink_; }
 
@@ -62,7 +63,8 @@ public:
 
 private:
     ProblemSink& sink_;
-    std::string object_, field_;
+    std::string_view object_;
+    std::string field_;
 };
 
 // Reports every key of `obj` that is not in `allowed` (keys starting with "//" are comments).
