@@ -13,16 +13,22 @@ int main(int argc, char** argv) {
     eng::web::WebOptions options;
     for (int i = 1; i < argc; ++i)
         if (argv[i] && std::string_view(argv[i]) == "--test-mode") options.testMode = true;
-    eng::web::runWeb(options, [](eng::Engine& engine) {
-        registerGameComponents(engine.registry());
-        const eng::LoadResult loaded = eng::loadScene(engine, "/content");
-        if (!loaded.ok()) {
-            engine.log().write(loaded.report());
-            return false;
-        }
-        exposeProbe(engine);
-        engine.scene().start();
-        return true;
-    });
+    // The scene is read while the data folder is mounted: only its start reads saved data.
+    eng::web::runWeb(
+        options,
+        [](eng::Engine& engine) {
+            registerGameComponents(engine.registry());
+            const eng::LoadResult loaded = eng::loadScene(engine, "/content");
+            if (!loaded.ok()) {
+                engine.log().write(loaded.report());
+                return false;
+            }
+            return true;
+        },
+        [](eng::Engine& engine) {
+            exposeProbe(engine);
+            engine.scene().start();
+            return true;
+        });
     return 0;
 }

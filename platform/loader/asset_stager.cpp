@@ -2,50 +2,50 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/limits.h"
+#include "platform/loader/file_names.h"
 #include "platform/loader/picture_size.h"
 
 namespace eng {
-
-namespace fs = std::filesystem;
 
 AssetStager::AssetStager(std::string sceneDir, const Assets& existing)
     : sceneDir_(std::move(sceneDir)), existing_(existing),
       spriteBase_(existing.sprites().size()), soundBase_(existing.sounds().size()) {}
 
 void AssetStager::setPictureSettings(const std::string& name, PictureSettings settings) {
-    settings_[fs::path(name).lexically_normal().generic_string()] = settings;
+    settings_[normalFileName(name)] = settings;
 }
 
 // The normalised name (the asset's key) and the full file path, checked to be a regular file.
-std::optional<std::string> AssetStager::resolve(const std::string& name, std::string& key, std::string& error) const {
+std::optional<std::string> AssetStager::resolve(const std::string& name, std::string& key, std::string& error) {
     if (name.empty()) {
         error = "empty file name";
         return std::nullopt;
     }
-    const fs::path rel(name);
-    if (rel.is_absolute()) {
+    if (name.front() == '/') {
         error = "'" + name + "' must be relative to the scene folder";
         return std::nullopt;
     }
-    key = rel.lexically_normal().generic_string();
-    const fs::path full = fs::path(sceneDir_) / rel;
-    std::error_code ec;
-    if (!fs::is_regular_file(full, ec)) {
-        error = "missing file '" + full.generic_string() + "'";
+    key = normalFileName(name);
+    std::string full = joinFileName(sceneDir_, name);
+    if (!listing_.isRegularFile(full)) {
+        error = "missing file '" + full + "'";
         return std::nullopt;
     }
-    return full.generic_string();
+    return full;
 }
 
 std::optional<Sprite> AssetStager::picture(const std::string& name, std::string& error) {
+    // A scene names most pictures several times: once found, a name is not looked at again.
+    if (const auto it = spriteNames_.find(name); it != spriteNames_.end()) return Sprite{it->second};
     std::string key;
     const auto file = resolve(name, key, error);
     if (!file) return std::nullopt;
-    if (const auto it = spriteIds_.find(key); it != spriteIds_.end()) return Sprite{it->second};
+    if (const auto it = spriteIds_.find(key); it != spriteIds_.end()) {
+        spriteNames_.emplace(name, it->second);
+        return Sprite{it->second};
+    }
     if (const Sprite known = existing_.findSprite(key); known.valid()) return known;
     const auto size = readPictureSize(*file, error);
     if (!size) {
@@ -70,24 +70,30 @@ std::optional<Sprite> AssetStager::picture(const std::string& name, std::string&
     const int id = static_cast<int>(spriteBase_ + sprites_.size());
     sprites_.push_back(std::move(info));
     spriteIds_[key] = id;
+    spriteNames_.emplace(name, id);
     return Sprite{id};
 }
 
 std::optional<Sound> AssetStager::sound(const std::string& name, std::string& error) {
+    if (const auto it = soundNames_.find(name); it != soundNames_.end()) return Sound{it->second};
     std::string key;
     const auto file = resolve(name, key, error);
     if (!file) return std::nullopt;
-    std::string ext = fs::path(key).extension().string();
+    std::string ext = fileExtension(key);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     if (ext != ".wav" && ext != ".ogg" && ext != ".mp3") {
         error = "unsupported sound format '" + key + "' (expected .mp3, .ogg or .wav)";
         return std::nullopt;
     }
-    if (const auto it = soundIds_.find(key); it != soundIds_.end()) return Sound{it->second};
+    if (const auto it = soundIds_.find(key); it != soundIds_.end()) {
+        soundNames_.emplace(name, it->second);
+        return Sound{it->second};
+    }
     if (const Sound known = existing_.findSound(key); known.valid()) return known;
     const int id = static_cast<int>(soundBase_ + sounds_.size());
     sounds_.push_back({key, *file});
     soundIds_[key] = id;
+    soundNames_.emplace(name, id);
     return Sound{id};
 }
 

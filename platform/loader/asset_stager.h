@@ -6,9 +6,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/assets.h"
+#include "platform/loader/folder_listing.h"
 
 namespace eng {
 
@@ -35,15 +37,18 @@ public:
     void commit(Assets& assets);
 
 private:
-    std::optional<std::string> resolve(const std::string& name, std::string& key, std::string& error) const;
+    std::optional<std::string> resolve(const std::string& name, std::string& key, std::string& error);
 
     std::string sceneDir_;
+    FolderListing listing_;
     const Assets& existing_;
     size_t spriteBase_, soundBase_;
     std::map<std::string, PictureSettings> settings_;
     std::vector<SpriteInfo> sprites_;
     std::vector<SoundInfo> sounds_;
-    std::map<std::string, int> spriteIds_, soundIds_;
+    std::map<std::string, int> spriteIds_, soundIds_;  // by normalised name
+    // By the name as written, once staged: the file was found then and is not looked up again.
+    std::unordered_map<std::string, int> spriteNames_, soundNames_;
 };
 
 }  // namespace eng

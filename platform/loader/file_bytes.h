@@ -1,14 +1,19 @@
 // A whole file read into memory, for the loader's scene and included files.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace eng {
 
-// The file's bytes, or nothing when it cannot be opened or a read fails. Reads in large
-// blocks straight into the string: a string stream per file costs more than the reading
-// in the web build (its locale set-up and tear-down), and the loader reads dozens.
+// The file's bytes, or nothing when it cannot be opened or a read fails. Plain C stdio in
+// large blocks straight into the string: a file stream costs more than the reading in the
+// web build (its locale set-up and tear-down) and pulls the iostream code into the module.
 std::optional<std::string> readFileBytes(const std::string& path);
+
+// The size of `path` when it is a regular file (links followed), else none: what
+// std::filesystem's is_regular_file and file_size tell, from one status call.
+std::optional<uint64_t> regularFileSize(const std::string& path);
 
 }  // namespace eng

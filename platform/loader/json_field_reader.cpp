@@ -65,7 +65,7 @@ bool JsonFieldReader::readObject(ObjectSetter set) {
         where_.fail(error);
         return false;
     }
-    refs_.push_back({text, *ref, std::move(set), where_.object(), where_.field(), nullptr, where_.sink().file()});
+    refs_.push_back({text, *ref, std::move(set), std::string(where_.object()), where_.field(), nullptr, where_.sink().file()});
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/loader/json_text.h"
 
+#include "platform/loader/json_quick.h"
+
 namespace eng {
 
 void textPosition(std::string_view text, size_t offset, int& line, int& column) {
@@ -79,6 +81,9 @@ public:
 
 std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::string& file,
                                             std::vector<LoadProblem>& problems) {
+    // Plain text is read quickly (within the nesting limit); anything else, a problem to
+    // report above all, by the library after the nesting check.
+    if (auto quick = quickParseJson(text, kMaxJsonDepth)) return quick;
     if (const auto deep = findTooDeep(text)) {
         LoadProblem p;
         p.file = file;

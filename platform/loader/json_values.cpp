@@ -1,12 +1,13 @@
 #include "platform/loader/json_values.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
 namespace eng {
 
-void ProblemSink::add(const std::string& object, const std::string& field, std::string message) {
-    out_.push_back({file_, 0, 0, object, field, std::move(message)});
+void ProblemSink::add(std::string_view object, const std::string& field, std::string message) {
+    out_.push_back({file_, 0, 0, std::string(object), field, std::move(message)});
 }
 
 void ProblemSink::addAt(int line, int column, std::string message) {
@@ -139,15 +140,24 @@ bool ValueReader::unitInterval(const Json& v, float& out) const {
     return true;
 }
 
-bool isCommentKey(const std::string& key) { return key.starts_with("//"); }
-
 void checkKeys(const Json& obj, std::initializer_list<const char*> allowed, const ValueReader& where,
                const std::string& prefix) {
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        if (isCommentKey(it.key())) continue;
-        bool known = false;
-        for (const char* a : allowed) known = known || it.key() == a;
-        if (!known) where.at(prefix + it.key()).fail("unknown key");
+    checkKeys(obj, allowed, where, prefix, nullptr);
+}
+
+void checkKeys(const Json& obj, std::initializer_list<const char*> allowed, const ValueReader& where,
+               const std::string& prefix, const Json** found) {
+    if (found) std::fill_n(found, allowed.size(), nullptr);
+    if (!obj.is_object()) return;
+    for (const auto& [key, value] : obj.get_ref<const Json::object_t&>()) {
+        if (isCommentKey(key)) continue;
+        size_t index = 0;
+        for (const char* a : allowed) {
+            if (a[0] == key[0] && key == a) break;  // the first letter rules most names out
+            ++index;
+        }
+        if (index == allowed.size()) where.at(prefix + key).fail("unknown key");
+        else if (found) found[index] = &value;
     }
 }
 

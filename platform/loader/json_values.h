@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,7 +20,7 @@ using Json = nlohmann::json;
 class ProblemSink {
 public:
     ProblemSink(std::string file, std::vector<LoadProblem>& out) : file_(std::move(file)), out_(out) {}
-    void add(const std::string& object, const std::string& field, std::string message);
+    void add(std::string_view object, const std::string& field, std::string message);
     void addAt(int line, int column, std::string message);  // a place in the file's text
     const std::string& file() const { return file_; }
     size_t count() const { return out_.size(); }
@@ -34,14 +35,15 @@ private:
 // A short text for a value in a message: "a string \"abc\"", "an object", "12.5".
 std::string describeJson(const Json& v);
 
-// Reads values for one field of one object.
+// Reads values for one field of one object. The object's path is not copied (a reader is made
+// for every value read): it must outlive the reader and those made from it with at().
 class ValueReader {
 public:
-    ValueReader(ProblemSink& sink, std::string object, std::string field)
-        : sink_(sink), object_(std::move(object)), field_(std::move(field)) {}
+    ValueReader(ProblemSink& sink, std::string_view object, std::string field)
+        : sink_(sink), object_(object), field_(std::move(field)) {}
 
     ValueReader at(const std::string& field) const { return ValueReader(sink_, object_, field); }
-    const std::string& object() const { return object_; }
+    std::string_view object() const { return object_; }
     const std::string& field() const { return field_; }
     ProblemSink& sink() const { return sink_; }
 
@@ -61,13 +63,18 @@ public:
 
 private:
     ProblemSink& sink_;
-    std::string object_, field_;
+    std::string_view object_;
+    std::string field_;
 };
 
 // Reports every key of `obj` that is not in `allowed` (keys starting with "//" are comments).
 void checkKeys(const Json& obj, std::initializer_list<const char*> allowed, const ValueReader& where,
                const std::string& prefix);
+// The same, and in the one pass over the members `found[i]` is the value of `allowed[i]`
+// (null when absent), so that a reader of many keys looks none of them up.
+void checkKeys(const Json& obj, std::initializer_list<const char*> allowed, const ValueReader& where,
+               const std::string& prefix, const Json** found);
 
-bool isCommentKey(const std::string& key);
+inline bool isCommentKey(std::string_view key) { return key.size() >= 2 && key[0] == '/' && key[1] == '/'; }
 
 }  // namespace eng

@@ -205,10 +205,14 @@ void readAudio(const Json& v, AudioSource& a, const ValueReader& w, AssetStager&
 
 }  // namespace
 
-void readParts(const Json& obj, StagedObject& o, const ValueReader& where, AssetStager& assets) {
+void readParts(std::span<const Json* const, kPartKeys.size()> parts, StagedObject& o, const ValueReader& where,
+               AssetStager& assets) {
     // The sprite and image come first: the collider's defaults depend on them.
     auto part = [&](const char* key, auto read) {
-        if (const auto it = obj.find(key); it != obj.end()) read(*it, where.at(key));
+        const size_t index = static_cast<size_t>(
+            std::find_if(kPartKeys.begin(), kPartKeys.end(), [key](const char* k) { return std::string_view(k) == key; }) -
+            kPartKeys.begin());
+        if (const Json* v = parts[index]) read(*v, where.at(key));
     };
     part("sprite", [&](const Json& v, const ValueReader& w) { readSprite(v, o.sprite.emplace(), w, assets); });
     part("image", [&](const Json& v, const ValueReader& w) { readImage(v, o.image.emplace(), w, assets); });

@@ -1,11 +1,16 @@
 #include "platform/loader/picture_size.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace eng {
@@ -24,20 +29,36 @@ std::string lowerExtension(const std::string& file) {
     return ext;
 }
 
-std::string readHead(const std::string& file, size_t limit, bool& opened) {
-    std::ifstream in(file, std::ios::binary);
-    opened = static_cast<bool>(in);
-    // Read in growing steps: most files are far shorter than the limit, and a buffer of the
-    // whole limit would be cleared for each of them (at start-up, for every picture).
-    std::string bytes;
-    for (size_t step = 512; in && bytes.size() < limit; step *= 2) {
-        const size_t at = bytes.size(), want = std::min(step, limit - at);
-        bytes.resize(at + want);
-        in.read(bytes.data() + at, static_cast<std::streamsize>(want));
-        bytes.resize(at + static_cast<size_t>(in.gcount()));
+// A file opened for reading, closed with its owner. Plain descriptors: a picture's head is
+// read in one or two calls, and a stdio stream would add its own buffer and state to each.
+class File {
+public:
+    explicit File(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~File() {
+        if (fd_ >= 0) ::close(fd_);
     }
-    return bytes;
-}
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    explicit operator bool() const { return fd_ >= 0; }
+
+    // Appends up to `want` more bytes to `bytes`; false at the end of the file or on an error.
+    bool readMore(std::string& bytes, size_t want) const {
+        const size_t at = bytes.size();
+        bytes.resize(at + want);
+        size_t got = 0;
+        while (got < want) {
+            const ssize_t n = ::read(fd_, bytes.data() + at + got, want - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        bytes.resize(at + got);
+        return got == want;
+    }
+
+private:
+    int fd_;
+};
 
 uint32_t bigEndian32(std::string_view b, size_t at) {
     return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
@@ -76,23 +97,34 @@ size_t skipProlog(std::string_view s) {
     }
 }
 
-// Attributes of the start tag that begins at `s[i] == '<'`; false when the tag is cut off.
-bool readStartTag(std::string_view s, size_t i, std::string& tag, std::map<std::string, std::string>& attrs) {
+// The root's attributes that give its size, as written; the last of equal names wins.
+struct SizeAttributes {
+    std::optional<std::string_view> width, height, viewBox;
+
+    void set(std::string_view key, std::string_view value) {
+        if (key == "width") width = value;
+        else if (key == "height") height = value;
+        else if (key == "viewBox") viewBox = value;
+    }
+};
+
+// The start tag that begins at `s[i] == '<'`; false when the tag is cut off.
+bool readStartTag(std::string_view s, size_t i, std::string_view& tag, SizeAttributes& attrs) {
     ++i;
     const size_t nameStart = i;
     while (i < s.size() && !isSpace(s[i]) && s[i] != '>' && s[i] != '/') ++i;
-    tag = std::string(s.substr(nameStart, i - nameStart));
+    tag = s.substr(nameStart, i - nameStart);
     for (;;) {
         while (i < s.size() && isSpace(s[i])) ++i;
         if (i >= s.size()) return false;
         if (s[i] == '>' || s[i] == '/') return true;
         const size_t keyStart = i;
         while (i < s.size() && !isSpace(s[i]) && s[i] != '=' && s[i] != '>') ++i;
-        std::string key(s.substr(keyStart, i - keyStart));
+        const std::string_view key = s.substr(keyStart, i - keyStart);
         while (i < s.size() && isSpace(s[i])) ++i;
         if (i >= s.size()) return false;
         if (s[i] != '=') {  // an attribute without a value; not valid XML, but harmless here
-            attrs[key] = "";
+            attrs.set(key, "");
             continue;
         }
         ++i;
@@ -101,13 +133,14 @@ bool readStartTag(std::string_view s, size_t i, std::string& tag, std::map<std::
         const char quote = s[i++];
         const auto end = s.find(quote, i);
         if (end == std::string_view::npos) return false;
-        attrs[key] = std::string(s.substr(i, end - i));
+        attrs.set(key, s.substr(i, end - i));
         i = end + 1;
     }
 }
 
 // A length such as "640", "640px", "12.5mm"; none for percentages and unknown units.
-std::optional<double> svgLength(const std::string& v) {
+std::optional<double> svgLength(std::string_view text) {
+    const std::string v(text);
     const char* begin = v.c_str();
     char* end = nullptr;
     const double n = std::strtod(begin, &end);
@@ -121,7 +154,8 @@ std::optional<double> svgLength(const std::string& v) {
     return n * it->second;
 }
 
-std::optional<std::pair<double, double>> viewBoxSize(const std::string& v) {
+std::optional<std::pair<double, double>> viewBoxSize(std::string_view text) {
+    const std::string v(text);
     std::vector<double> numbers;
     const char* p = v.c_str();
     while (*p && numbers.size() < 5) {
@@ -161,18 +195,18 @@ std::optional<PictureSize> pngSize(std::string_view head, std::string& error) {
 
 std::optional<PictureSize> svgSize(std::string_view head, std::string& error) {
     const size_t start = skipProlog(head);
-    std::string tag;
-    std::map<std::string, std::string> attrs;
+    std::string_view tag;
+    SizeAttributes attrs;
     if (start == std::string_view::npos || start >= head.size() || head[start] != '<' ||
         !readStartTag(head, start, tag, attrs) || (tag != "svg" && !tag.ends_with(":svg"))) {
         error = "no <svg> root element";
         return std::nullopt;
     }
     std::optional<double> w, h;
-    if (auto it = attrs.find("width"); it != attrs.end()) w = svgLength(it->second);
-    if (auto it = attrs.find("height"); it != attrs.end()) h = svgLength(it->second);
+    if (attrs.width) w = svgLength(*attrs.width);
+    if (attrs.height) h = svgLength(*attrs.height);
     std::optional<std::pair<double, double>> box;
-    if (auto it = attrs.find("viewBox"); it != attrs.end()) box = viewBoxSize(it->second);
+    if (attrs.viewBox) box = viewBoxSize(*attrs.viewBox);
     if (w && h) return PictureSize{toPixels(*w), toPixels(*h)};
     if (box) {
         // One given length keeps the viewBox's aspect ratio; none uses the viewBox as pixels.
@@ -190,13 +224,29 @@ std::optional<PictureSize> readPictureSize(const std::string& file, std::string&
         error = "unsupported picture format (expected .png or .svg)";
         return std::nullopt;
     }
-    bool opened = false;
-    const std::string head = readHead(file, ext == "png" ? 24 : kSvgHeadBytes, opened);
-    if (!opened) {
+    const File in(file);
+    if (!in) {
         error = "cannot read the file";
         return std::nullopt;
     }
-    return ext == "png" ? pngSize(head, error) : svgSize(head, error);
+    std::string head;
+    if (ext == "png") {
+        in.readMore(head, 24);
+        return pngSize(head, error);
+    }
+    // Read in growing steps, and only until the root element's start tag is whole: most
+    // files are far longer than their head, and a buffer of the whole limit would be cleared
+    // for each of them (at start-up, for every picture). A size found in a head is the size
+    // found in the whole file: the start tag it was read from is complete.
+    for (size_t step = 512;; step *= 2) {
+        const bool more = in.readMore(head, std::min(step, kSvgHeadBytes - head.size()));
+        std::string headError;
+        if (auto size = svgSize(head, headError)) return size;
+        if (!more || head.size() >= kSvgHeadBytes) {
+            error = std::move(headError);
+            return std::nullopt;
+        }
+    }
 }
 
 }  // namespace eng

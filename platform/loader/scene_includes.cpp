@@ -1,22 +1,22 @@
 #include "platform/loader/scene_includes.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "platform/loader/file_bytes.h"
+#include "platform/loader/file_names.h"
 #include "platform/loader/json_text.h"
 #include "platform/loader/object_ref.h"
 
 namespace eng {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 // Includes nest at most this deep (a chain of files, each including the next).
 constexpr int kMaxIncludeDepth = 32;
+
 
 }  // namespace
 
@@ -27,14 +27,14 @@ std::optional<std::string> SceneIncludes::entryName(const Json& entry, ProblemSi
     const ValueReader w = sink ? ValueReader(*sink, where, "include") : ValueReader(sceneSink_, where, "include");
     if (sink) checkKeys(entry, {"include"}, w, "");
     std::string name;
-    if (!(sink ? w.string(entry["include"], name) : entry["include"].is_string())) return std::nullopt;
-    if (!sink) name = entry["include"].get<std::string>();
-    const fs::path rel(name);
-    if (name.empty() || rel.is_absolute() || rel.extension() != ".json") {
+    const Json& value = entry["include"];
+    if (!(sink ? w.string(value, name) : value.is_string())) return std::nullopt;
+    if (!sink) name = value.get_ref<const std::string&>();
+    if (name.empty() || name.front() == '/' || fileExtension(name) != ".json") {
         if (sink) w.fail("'" + name + "': an included file is a .json file named relative to the scene folder");
         return std::nullopt;
     }
-    return rel.lexically_normal().generic_string();
+    return normalFileName(name);
 }
 
 void SceneIncludes::gather(const Json& doc) {
@@ -80,22 +80,20 @@ void SceneIncludes::gatherFile(const Json& entry, ProblemSink& sink, const std::
 
     IncludedFile& f = files_[*name];
     f.name = *name;
-    f.label = (fs::path(sceneDir_) / *name).generic_string();
+    f.label = joinFileName(sceneDir_, *name);
     f.sink = std::make_unique<ProblemSink>(sink.forFile(f.label));
 
     // Only a regular file of a sane size is read: never a device or a pipe.
-    std::error_code ec;
-    const fs::path full(f.label);
-    if (!fs::is_regular_file(full, ec)) {
+    const auto size = regularFileSize(f.label);
+    if (!size) {
         w.fail("missing file '" + f.label + "'");
         return;
     }
-    const auto size = fs::file_size(full, ec);
-    if (ec || size > kMaxIncludedFileBytes) {
+    if (*size > kMaxIncludedFileBytes) {
         w.fail("'" + f.label + "' is larger than " + std::to_string(kMaxIncludedFileBytes >> 20) + " MB");
         return;
     }
-    const std::optional<std::string> text = readFileBytes(full.string());
+    const std::optional<std::string> text = readFileBytes(f.label);
     if (!text) {
         w.fail("cannot read '" + f.label + "'");
         return;

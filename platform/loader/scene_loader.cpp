@@ -1,6 +1,5 @@
 #include "platform/loader/scene_loader.h"
 
-#include <filesystem>
 #include <optional>
 
 #include "platform/loader/asset_stager.h"
@@ -46,9 +45,8 @@ LoadResult loadSceneFromString(Engine& engine, std::string_view json, const std:
 
 LoadResult loadScene(Engine& engine, const std::string& sceneDir) {
     const std::string file = (sceneDir.empty() ? std::string(".") : sceneDir) + "/scene.json";
-    std::error_code ec;
     std::optional<std::string> text;
-    if (std::filesystem::is_regular_file(file, ec)) text = readFileBytes(file);
+    if (regularFileSize(file)) text = readFileBytes(file);
     if (!text) {
         LoadResult result;
         result.problems.push_back({file, 0, 0, "", "", "cannot read the scene file"});

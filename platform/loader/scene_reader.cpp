@@ -193,13 +193,16 @@ std::unique_ptr<StagedObject> SceneReader::readObject(const Json& v, const std::
     o->path = parentPath.empty() || !named ? unnamed : childPath(parentPath, o->name);
     const ValueReader where(*sink_, o->path, "");
 
+    // The object's keys, found in the pass that reports unknown ones; the parts come last,
+    // in the order of kPartKeys.
+    const Json* found[8 + kPartKeys.size()];
     checkKeys(v, {"name", "active", "tag", "position", "scale", "rotation", "components", "children",
                   "sprite", "mask", "collider", "text", "image", "animation", "particles", "audio"},
-              where, "");
-    if (const auto it = v.find("active"); it != v.end()) where.at("active").boolean(*it, o->active);
-    if (const auto it = v.find("tag"); it != v.end()) where.at("tag").string(*it, o->tag);
-    if (const auto it = v.find("position"); it != v.end()) where.at("position").vec3(*it, o->position);
-    if (const auto it = v.find("scale"); it != v.end()) {
+              where, "", found);
+    if (const Json* it = found[1]) where.at("active").boolean(*it, o->active);
+    if (const Json* it = found[2]) where.at("tag").string(*it, o->tag);
+    if (const Json* it = found[3]) where.at("position").vec3(*it, o->position);
+    if (const Json* it = found[4]) {
         const ValueReader w = where.at("scale");
         float uniform = 0;
         if (it->is_number()) {
@@ -208,11 +211,11 @@ std::unique_ptr<StagedObject> SceneReader::readObject(const Json& v, const std::
             w.vec3(*it, o->scale);
         }
     }
-    if (const auto it = v.find("rotation"); it != v.end()) where.at("rotation").number(*it, o->rotation);
+    if (const Json* it = found[5]) where.at("rotation").number(*it, o->rotation);
 
-    readParts(v, *o, where, assets_);
-    if (const auto it = v.find("components"); it != v.end()) readComponents(*it, *o);
-    if (const auto it = v.find("children"); it != v.end()) {
+    readParts(std::span<const Json* const, kPartKeys.size()>(found + 8, kPartKeys.size()), *o, where, assets_);
+    if (const Json* it = found[6]) readComponents(*it, *o);
+    if (const Json* it = found[7]) {
         if (!it->is_array()) where.at("children").expected("a list of objects", *it);
         else readObjectList(*it, o->path, o->children);
     }

@@ -15,23 +15,36 @@ namespace {
 
 class WebHost {
 public:
-    WebHost(const WebOptions& options, std::function<bool(Engine&)> setup)
-        : options_(options), backend_(options.backend), setup_(std::move(setup)) {}
+    WebHost(const WebOptions& options, std::function<bool(Engine&)> prepare, std::function<bool(Engine&)> setup)
+        : options_(options), backend_(options.backend), prepare_(std::move(prepare)), setup_(std::move(setup)) {}
 
     WebBackend& backend() { return backend_; }
 
-    void boot(bool persistent) {
+    // While the data folder is being mounted: the engine, and what needs no saved data.
+    // Once only, and before the boot however early that comes.
+    void prepare() {
+        if (preparedOnce_) return;
+        preparedOnce_ = true;
         EngineOptions eo;
         eo.seed = options_.seed ? options_.seed : static_cast<uint64_t>(emscripten_get_now() * 1000);
         eo.testMode = options_.testMode;
         engine_ = std::make_unique<Engine>(backend_, eo);
-        if (!setup_(*engine_)) {
+        prepared_ = !prepare_ || prepare_(*engine_);
+        // On the page's timeline beside its own marks (escape-mount, escape-data-folder, ...).
+        EM_ASM({ try { performance.mark('escape-prepared'); } catch (err) {} });
+    }
+
+    void boot(bool persistent) {
+        prepare();
+        if (!engine_) return;  // a second boot after a failed one
+        if (!prepared_ || !setup_(*engine_)) {
             forwardLog();
             const auto& lines = engine_->log().lines();
             escape_js_failed(lines.empty() ? "the scene did not load" : lines.back().c_str());
             engine_.reset();
             return;
         }
+        started_ = true;
         for (auto& [name, arg] : earlyCalls_) callGame(name, arg);
         earlyCalls_.clear();
         forwardLog();
@@ -40,7 +53,7 @@ public:
     }
 
     bool callGame(const std::string& name, const std::string& arg) {
-        if (!engine_) {
+        if (!started_) {
             earlyCalls_.emplace_back(name, arg);
             return true;
         }
@@ -113,7 +126,10 @@ private:
 
     WebOptions options_;
     WebBackend backend_;
-    std::function<bool(Engine&)> setup_;
+    std::function<bool(Engine&)> prepare_, setup_;
+    bool preparedOnce_ = false;
+    bool prepared_ = false;  // the engine is made and `prepare_` (if any) succeeded
+    bool started_ = false;  // set up, and stepped by the browser's frames
     std::unique_ptr<Engine> engine_;
     std::vector<std::pair<std::string, std::string>> earlyCalls_;
     size_t logSent_ = 0;
@@ -125,11 +141,16 @@ WebHost* host = nullptr;
 
 }  // namespace
 
-void runWeb(const WebOptions& options, std::function<bool(Engine&)> setup) {
-    static WebHost instance(options, std::move(setup));
+void runWeb(const WebOptions& options, std::function<bool(Engine&)> setup) { runWeb(options, {}, std::move(setup)); }
+
+void runWeb(const WebOptions& options, std::function<bool(Engine&)> prepare, std::function<bool(Engine&)> setup) {
+    static WebHost instance(options, std::move(prepare), std::move(setup));
     host = &instance;
     escape_js_init();
+    // The folder is mounted asynchronously: the game is booted from the page's event loop
+    // once it is, so what needs no saved data runs meanwhile.
     escape_js_mount(options.backend.dataDir.c_str());
+    instance.prepare();
 }
 
 }  // namespace eng::web

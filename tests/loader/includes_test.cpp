@@ -106,6 +106,10 @@ const IncludeProblem kIncludeProblems[] = {
      "scene.json: #root: include: missing file"},
     {"NotJsonName", R"({"root": {"children": [{"include": "pics/box.svg"}]}})", "",
      "scene.json: #root: include: 'pics/box.svg': an included file is a .json file"},
+    {"HiddenFileWithoutExtension", R"({"root": {"children": [{"include": "rooms/.json"}]}})", "",
+     "scene.json: #root: include: 'rooms/.json': an included file is a .json file"},
+    {"FolderName", R"({"root": {"children": [{"include": "rooms/a.json/"}]}})", "",
+     "scene.json: #root: include: 'rooms/a.json/': an included file is a .json file"},
     {"AbsoluteName", R"({"root": {"children": [{"include": "/etc/a.json"}]}})", "",
      "scene.json: #root: include: '/etc/a.json': an included file is a .json file named relative"},
     {"ExtraKeyBesideInclude", R"({"root": {"children": [{"include": "rooms/a.json", "name": "x"}]}})",
@@ -121,6 +125,8 @@ const IncludeProblem kIncludeProblems[] = {
     {"PictureSettingProblem", kIncludesA, R"({"pictures": {"pics/box.svg": {"pixelsPerUnit": -1}}})",
      "rooms/a.json: pictures.pics/box.svg.pixelsPerUnit: expected a number above 0"},
     {"FileIncludingItselfThroughAnother", kIncludesA, R"({"objects": [{"include": "rooms/b.json"}]})",
+     "rooms/b.json: Canvas: include: 'rooms/a.json' includes itself"},
+    {"FileIncludingItselfByAnotherSpelling", kIncludesA, R"({"objects": [{"include": "./rooms/../rooms/b.json"}]})",
      "rooms/b.json: Canvas: include: 'rooms/a.json' includes itself"},
 };
 

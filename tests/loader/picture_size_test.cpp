@@ -1,6 +1,9 @@
 // Picture sizes come from the file header: PNG IHDR, SVG root width/height or viewBox.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/loader/picture_size.h"
 #include "tests/loader/loader_support.h"
 
@@ -43,6 +46,9 @@ const SvgCase kSvgCases[] = {
      "<!DOCTYPE svg [ <!ENTITY x \"y\"> ]>\n<svg xmlns=\"http://www.w3.org/2000/svg\"\n width=\"7\" height=\"9\">",
      7, 9},
     {"NamespacedRoot", R"(<svg:svg width="5" height="6"/>)", 5, 6},
+    {"LastOfEqualAttributesWins", R"(<svg width="1" height="2" viewBox="0 0 9 9" width="30"/>)", 30, 2},
+    {"AttributeWithoutValue", R"(<svg hidden width="4" data-width="8" height="5">)", 4, 5},
+    {"ValuelessWidthFallsBackToViewBox", R"(<svg width height="10" viewBox="0 0 20 10">)", 20, 10},
     {"NoSize", R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)", 0, 0},
     {"BadViewBox", R"(<svg viewBox="0 0 -5 10"/>)", 0, 0},
     {"OtherRoot", R"(<html width="5" height="5"/>)", 0, 0},
@@ -104,6 +110,35 @@ TEST(PictureFile, ByExtensionFromTheFile) {
     EXPECT_EQ(error, "cannot read the file");
     EXPECT_FALSE(eng::readPictureSize(dir + "../snd/click.wav", error).has_value());
     EXPECT_NE(error.find("unsupported picture format"), std::string::npos);
+}
+
+// The file is read in steps until its root start tag is whole: a tag found after a long
+// prolog, or cut across a step, gives the size of the whole file; a root element beyond the
+// head's limit, or cut by it, is not found.
+TEST(PictureFile, SvgRootFoundWhereverItStartsWithinTheHead) {
+    struct Case {
+        size_t prolog;  // bytes of comment before the root element
+        int width;      // 0: no size expected
+    };
+    const std::string root = R"(<svg xmlns="http://www.w3.org/2000/svg" width="31" height="17">)";
+    const Case cases[] = {{0, 31}, {400, 31}, {500, 31}, {511, 31}, {1500, 31}, {4000, 31}, {40000, 31},
+                          {64 * 1024 - 100, 31}, {64 * 1024 - 30, 0}, {100000, 0}};
+    const auto file = std::filesystem::path(testing::TempDir()) / "svg-root-offset.svg";
+    for (const Case& c : cases) {
+        const std::string prolog = c.prolog ? "<!--" + std::string(c.prolog - 7, '-') + "-->" : "";
+        std::ofstream(file, std::ios::binary) << prolog << root << "<rect width=\"3\" height=\"3\"/></svg>";
+        std::string error;
+        const auto size = eng::readPictureSize(file.string(), error);
+        if (c.width == 0) {
+            EXPECT_FALSE(size.has_value()) << c.prolog;
+            EXPECT_EQ(error, "no <svg> root element") << c.prolog;
+            continue;
+        }
+        ASSERT_TRUE(size.has_value()) << c.prolog << ": " << error;
+        EXPECT_EQ(size->width, c.width) << c.prolog;
+        EXPECT_EQ(size->height, 17) << c.prolog;
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -127,6 +127,12 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
   test('Play, two rooms, and after a reload the save comes back from IndexedDB and Resume goes on', async () => {
     const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
     const page = await openGame(context, server.url + '/?adms=300');
+    // The scene is read while the data folder is mounted; the game starts once both are done.
+    const marks = await page.evaluate(
+      () => Object.fromEntries(performance.getEntriesByType('mark').map((m) => [m.name, m.startTime])));
+    for (const [before, later] of [['escape-mount', 'escape-prepared'], ['escape-prepared', 'escape-started'],
+      ['escape-data-folder', 'escape-started']])
+      assert.ok(marks[before] <= marks[later], `${before} before ${later}: ${JSON.stringify(marks)}`);
     await waitForLog(page, 'save file not exist');
     await adControllerSettled(page);
     await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);

@@ -1,0 +1,125 @@
+// Loading the bundled game's scene, in the steps the web page times between its data folder
+// being mounted and the game started: the engine with the game's component types, the scene
+// read and checked (scene.json, its included files, picture heads), the staged scene built
+// into the engine, and the scene's start. The scene is $ESCAPE_BENCH_SCENE, else content/.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/game_hooks.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/loader/scene_loader.h"
+
+namespace {
+
+std::string benchScene() {
+    if (const char* dir = std::getenv("ESCAPE_BENCH_SCENE"); dir && dir[0]) return dir;
+    return ESCAPE_SOURCE_DIR "/content";
+}
+
+std::string dataDir() { return (std::filesystem::temp_directory_path() / "escape-scene-load-bench").string(); }
+
+// The engine and its component types: what runs before the loader is called.
+void EngineWithGameTypes(benchmark::State& state) {
+    const std::string data = dataDir();
+    for (auto _ : state) {
+        eng::resetAllStatics();
+        eng::HeadlessBackend backend(eng::PlatformKind::Web, data);
+        eng::Engine engine(backend);
+        registerGameComponents(engine.registry());
+        benchmark::DoNotOptimize(&engine);
+    }
+}
+BENCHMARK(EngineWithGameTypes)->Unit(benchmark::kMicrosecond);
+
+// loadScene alone (read, check, build); the engine is made outside the timing.
+void LoadScene(benchmark::State& state) {
+    const std::string scene = benchScene(), data = dataDir();
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::resetAllStatics();
+        {
+            eng::HeadlessBackend backend(eng::PlatformKind::Web, data);
+            eng::Engine engine(backend);
+            registerGameComponents(engine.registry());
+            state.ResumeTiming();
+            const eng::LoadResult loaded = eng::loadScene(engine, scene);
+            state.PauseTiming();
+            if (!loaded.ok()) {
+                state.SkipWithError(("cannot load " + scene + ":\n" + loaded.report()).c_str());
+                break;
+            }
+        }
+        state.ResumeTiming();
+    }
+    state.SetLabel(scene);
+}
+BENCHMARK(LoadScene)->Unit(benchmark::kMillisecond);
+
+// A scene with problems: everything is read and checked, nothing is built. The same scene
+// text with one unknown key at its top, so the whole tree is still walked.
+void LoadSceneRefused(benchmark::State& state) {
+    const std::string scene = benchScene(), data = dataDir();
+    std::string text;
+    {
+        std::FILE* f = std::fopen((scene + "/scene.json").c_str(), "rb");
+        if (!f) {
+            state.SkipWithError("cannot read scene.json");
+            return;
+        }
+        char block[16384];
+        for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) text.append(block, n);
+        std::fclose(f);
+    }
+    const size_t brace = text.find('{');
+    if (brace == std::string::npos) {
+        state.SkipWithError("scene.json is not an object");
+        return;
+    }
+    text.insert(brace + 1, "\"not a key\": 1,");
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::resetAllStatics();
+        {
+            eng::HeadlessBackend backend(eng::PlatformKind::Web, data);
+            eng::Engine engine(backend);
+            registerGameComponents(engine.registry());
+            state.ResumeTiming();
+            const eng::LoadResult loaded = eng::loadSceneFromString(engine, text, scene);
+            state.PauseTiming();
+            if (loaded.ok()) {
+                state.SkipWithError("the changed scene loaded");
+                break;
+            }
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(LoadSceneRefused)->Unit(benchmark::kMillisecond);
+
+// What the web page does once its data folder is mounted: engine, types, load, start.
+void LoadAndStart(benchmark::State& state) {
+    const std::string scene = benchScene(), data = dataDir();
+    for (auto _ : state) {
+        eng::resetAllStatics();
+        eng::HeadlessBackend backend(eng::PlatformKind::Web, data);
+        eng::Engine engine(backend);
+        registerGameComponents(engine.registry());
+        const eng::LoadResult loaded = eng::loadScene(engine, scene);
+        if (!loaded.ok()) {
+            state.SkipWithError(("cannot load " + scene + ":\n" + loaded.report()).c_str());
+            break;
+        }
+        engine.scene().start();
+        benchmark::DoNotOptimize(&engine);
+    }
+    state.SetLabel(scene);
+}
+BENCHMARK(LoadAndStart)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
