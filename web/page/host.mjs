@@ -199,7 +199,9 @@ export function openDataFolder({name = DATA_FOLDER.name, version = DATA_FOLDER.v
       const index = tx.objectStore(store).index('timestamp');
       const keys = index.getAllKeys();
       const records = index.getAll();
-      tx.oncomplete = () => {
+      // Both answered (in the order asked) is enough: a read-only transaction's end adds
+      // nothing but a few milliseconds.
+      records.onsuccess = () => {
         if (handle.state !== 'reading') return;
         const entries = keys.result.map((path, i) => [path, records.result[i]]);
         try { performance.mark('escape-data-folder-read'); } catch {}

@@ -45,7 +45,9 @@ function fakeIndexedDB({records = {}, hasStore = true, hasIndex = true, openThro
           const keys = {result: undefined}, values = {result: undefined};
           pendingRead = {tx, finish: () => {
             keys.result = order;
+            keys.onsuccess?.({});
             values.result = order.map((k) => records[k]);
+            values.onsuccess?.({});
             tx.oncomplete?.({});
           }};
           return {getAllKeys: () => keys, getAll: () => values};
