@@ -106,12 +106,13 @@ export function describeError(err) {
 }
 
 // openDataFolder({name, version, store, indexedDB}) -> handle
-// handle: {name, version, store, state, take(listener), release()}; indexedDB() returns the
-// window's factory (it may throw, as in some sandboxed frames). States: 'opening', then 'reading' (the database is open), then one of
-// 'ready' ({db, entries: [[path, record]...]}, in the order the runtime's own read
-// would give them), 'failed' (why, as the runtime would say it) or 'withdrawn' (another page
-// asked to change the database before the game took it: it was closed, and the game opens
-// it itself, meeting whatever that page left). take(listener) is for the game, once:
+// handle: {name, version, store, state, value, take(listener), release()}; indexedDB()
+// returns the window's factory (it may throw, as in some sandboxed frames).
+// States: 'opening', then 'reading' (the database is open), then one of 'ready' (value
+// {db, entries: [[path, record]...]}, in the order the runtime's own read would give them),
+// 'failed' (value: why, as the runtime would say it) or 'withdrawn' (another page asked to
+// change the database before the game took it: it was closed, and the game opens it
+// itself, meeting whatever that page left). take(listener) is for the game, once:
 // listener(state, value) hears the state at once and every later one; from then on a
 // request to change the database during the read ends it as 'failed'. release() closes the
 // database of a handle the game will not use.
