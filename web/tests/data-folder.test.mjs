@@ -178,7 +178,7 @@ describe('the data folder opened by the page', () => {
   test('a database answering after the start-up time-out is let go: the game stays in memory, other pages are not blocked', async () => {
     const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
     await seedSave(context, server.url + '/').then((p) => p.close());
-    await context.addInitScript(slowDatabase, 6000);
+    await context.addInitScript(slowDatabase, 7500);
     const page = await openGame(context, server.url + '/');
     await waitForLog(page, 'probe: no save');
     const warning = page.consoleLines.find((l) => l.startsWith('warning:') && l.includes('runs from memory'));
