@@ -99,6 +99,17 @@ var LibraryEscapeWeb = {
       };
     },
 
+    // Writes the records read from the database into the freshly mounted folder, as the
+    // library's own read would (folders before the files in them); the first error, or null.
+    populate: function(entries) {
+      var sorted = entries.slice().sort(function(a, b) { return a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0; });
+      var error = null;
+      for (var k = 0; k < sorted.length && !error; ++k) {
+        IDBFS.storeLocalEntry(sorted[k][0], sorted[k][1], function(err) { if (err) error = err; });
+      }
+      return error;
+    },
+
     // FS.syncfs with a time-out; `done(err)` runs once. A late answer is dropped, and so is
     // whatever a late read would write into the folder once it runs from memory.
     sync: function(populate, limitMs, done) {
@@ -698,6 +709,9 @@ var LibraryEscapeWeb = {
   // the request handled (an error event, a version error, a blocked or silent request), and
   // the library is handed the open database; its later errors are caught at the database
   // before its handlers see them. Each step has a time-out: the page never waits for ever.
+  // A page that opened the database and read the files already (the module option
+  // `dataFolder`, from web/page/host.mjs's openDataFolder) hands them over: they are only
+  // mounted here, with the same outcomes and reasons as opening it here would give.
   escape_js_mount__deps: ['$EscapeWeb'],
   escape_js_mount: function(dirPtr) {
     var dir = UTF8ToString(dirPtr);
@@ -715,48 +729,87 @@ var LibraryEscapeWeb = {
       try { performance.mark('escape-data-folder'); } catch (err) {}
       setTimeout(function() { _escape_web_boot(persistent ? 1 : 0); }, 0);
     };
+    // One time-out, from now, for opening the database and reading the files.
+    var wait = function() {
+      if (timer !== null) return;
+      timer = setTimeout(function() {
+        start(false, 'the database did not answer within ' + limitMs + ' ms');
+      }, limitMs);
+    };
     try { FS.mkdir(dir); } catch (err) {}
-    var idb = null;
-    try { idb = window.indexedDB; } catch (err) {}  // some sandboxed frames throw here
-    if (!idb) {
-      start(false, 'no indexedDB in this window');
-      return;
-    }
-    timer = setTimeout(function() {
-      start(false, 'the database did not answer within ' + limitMs + ' ms');
-    }, limitMs);
-    var request;
-    try {
-      request = idb.open(dir, IDBFS.DB_VERSION);
-    } catch (err) {
-      start(false, E.describeError(err));
-      return;
-    }
-    request.onupgradeneeded = function() {
-      // The store and index the library keeps files in (as it would make them).
-      var db = request.result;
-      var store = db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)
-          ? request.transaction.objectStore(IDBFS.DB_STORE_NAME) : db.createObjectStore(IDBFS.DB_STORE_NAME);
-      if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', {unique: false});
-    };
-    request.onblocked = function() {};  // another page holds an older version open: the time-out decides
-    request.onerror = function(e) {
-      e.preventDefault();  // handled: not an uncaught error on the page
-      start(false, E.describeError(request.error));
-    };
-    request.onsuccess = function() {
-      var db = request.result;
-      if (started) {  // too late: the game already runs from memory
-        db.close();
+
+    var openHere = function() {
+      Module['dataFolderSource'] = 'module';
+      var idb = null;
+      try { idb = window.indexedDB; } catch (err) {}  // some sandboxed frames throw here
+      if (!idb) {
+        start(false, 'no indexedDB in this window');
         return;
       }
-      E.watchDatabase(db, dir);
-      IDBFS.dbs[dir] = db;
-      FS.mount(IDBFS, {}, dir);
-      E.sync(true, limitMs, function(err) {
-        start(!err, err ? E.describeError(err) : '');
-      });
+      wait();
+      var request;
+      try {
+        request = idb.open(dir, IDBFS.DB_VERSION);
+      } catch (err) {
+        start(false, E.describeError(err));
+        return;
+      }
+      request.onupgradeneeded = function() {
+        // The store and index the library keeps files in (as it would make them).
+        var db = request.result;
+        var store = db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)
+            ? request.transaction.objectStore(IDBFS.DB_STORE_NAME) : db.createObjectStore(IDBFS.DB_STORE_NAME);
+        if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', {unique: false});
+      };
+      request.onblocked = function() {};  // another page holds an older version open: the time-out decides
+      request.onerror = function(e) {
+        e.preventDefault();  // handled: not an uncaught error on the page
+        start(false, E.describeError(request.error));
+      };
+      request.onsuccess = function() {
+        var db = request.result;
+        if (started) {  // too late: the game already runs from memory
+          db.close();
+          return;
+        }
+        E.watchDatabase(db, dir);
+        IDBFS.dbs[dir] = db;
+        FS.mount(IDBFS, {}, dir);
+        E.sync(true, limitMs, function(err) {
+          start(!err, err ? E.describeError(err) : '');
+        });
+      };
     };
+
+    var early = Module['dataFolder'];
+    if (!early || typeof early.take !== 'function') {
+      openHere();
+      return;
+    }
+    if (early.name !== dir || early.version !== IDBFS.DB_VERSION || early.store !== IDBFS.DB_STORE_NAME) {
+      try { early.release(); } catch (err) {}
+      openHere();
+      return;
+    }
+    Module['dataFolderSource'] = 'page';
+    wait();
+    early.take(function(state, value) {
+      if (started) {
+        if (state === 'ready') value.db.close();  // too late: the game already runs from memory
+        return;
+      }
+      if (state === 'withdrawn') {
+        openHere();  // another page changed the database before it was handed over
+      } else if (state === 'failed') {
+        start(false, value);
+      } else if (state === 'ready') {
+        E.watchDatabase(value.db, dir);
+        IDBFS.dbs[dir] = value.db;
+        FS.mount(IDBFS, {}, dir);
+        var err = E.populate(value.entries);
+        start(!err, err ? E.describeError(err) : '');
+      }
+    });
   },
 
   escape_js_started__deps: ['$EscapeWeb'],

@@ -87,6 +87,141 @@ export function createSyncFiles(flush, {onError = (e) => console.error('SyncFile
   return SyncFiles;
 }
 
+// ---- The data folder, opened early ----------------------------------------------------
+// The game's data folder (/persistent, the save) lives in an IndexedDB database that the
+// runtime mounts. Opening it and reading its files takes tens of milliseconds that used to
+// come after the wasm was compiled; the page runs long before that, so it opens the
+// database at once and reads the files, and hands both to the game (the module option
+// `dataFolder`), whose runtime then only mounts them. Every outcome is the one the runtime
+// would meet opening the database itself: the same errors, described the same way; a
+// blocked or silent request is left to the runtime's time-out, which starts when it asks.
+// The name, version and store are those of the runtime's file system (Emscripten's IDBFS);
+// a runtime that keeps its folder elsewhere releases the handle and opens its own.
+export const DATA_FOLDER = {name: '/persistent', version: 21, store: 'FILE_DATA'};
+
+// As the runtime words an error for the console.
+export function describeError(err) {
+  if (!err) return 'unknown error';
+  return (err.name ? err.name + ': ' : '') + (err.message || String(err));
+}
+
+// openDataFolder({name, version, store, indexedDB}) -> handle
+// handle: {name, version, store, state, value, take(listener), release()}; indexedDB()
+// returns the window's factory (it may throw, as in some sandboxed frames).
+// States: 'opening', then 'reading' (the database is open), then one of 'ready' (value
+// {db, entries: [[path, record]...]}, in the order the runtime's own read would give them),
+// 'failed' (value: why, as the runtime would say it) or 'withdrawn' (another page asked to
+// change the database before the game took it: it was closed, and the game opens it
+// itself, meeting whatever that page left). take(listener) is for the game, once:
+// listener(state, value) hears the state at once and every later one; from then on a
+// request to change the database during the read ends it as 'failed'. release() closes the
+// database of a handle the game will not use.
+export function openDataFolder({name = DATA_FOLDER.name, version = DATA_FOLDER.version, store = DATA_FOLDER.store,
+  indexedDB = () => globalThis.indexedDB} = {}) {
+  let listener = null;
+  let db = null;
+  const handle = {name, version, store, state: 'opening', value: undefined};
+  const settle = (state, value) => {
+    if (handle.state !== 'opening' && handle.state !== 'reading') return;  // settled once
+    handle.state = state;
+    handle.value = value;
+    if (state !== 'reading' && state !== 'ready' && db) {
+      try { db.close(); } catch {}
+      db = null;
+    }
+    if (listener) listener(state, value);
+  };
+  const fail = (why) => settle('failed', why);
+  handle.take = (fn) => {
+    if (listener) throw new Error('the data folder was taken already');
+    listener = fn;
+    fn(handle.state, handle.value);
+  };
+  handle.release = () => {
+    if (handle.state === 'ready') {
+      try { handle.value.db.close(); } catch {}
+      handle.value = undefined;
+      handle.state = 'withdrawn';
+    } else {
+      settle('withdrawn');
+    }
+  };
+
+  let factory = null;
+  try {
+    factory = indexedDB();
+  } catch {}  // some sandboxed frames throw here
+  if (!factory) {
+    fail('no indexedDB in this window');
+    return handle;
+  }
+  let request;
+  try {
+    request = factory.open(name, version);
+  } catch (err) {
+    fail(describeError(err));
+    return handle;
+  }
+  request.onupgradeneeded = () => {
+    // The store and index the runtime keeps files in (as it would make them).
+    const opened = request.result;
+    const files = opened.objectStoreNames.contains(store)
+      ? request.transaction.objectStore(store) : opened.createObjectStore(store);
+    if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', {unique: false});
+  };
+  request.onblocked = () => {};  // another page holds an older version open: the runtime's time-out decides
+  request.onerror = (e) => {
+    e.preventDefault();  // handled: not an uncaught error on the page
+    fail(describeError(request.error));
+  };
+  request.onsuccess = () => {
+    db = request.result;
+    if (handle.state !== 'opening') {  // released meanwhile
+      db.close();
+      db = null;
+      return;
+    }
+    const opened = db;
+    opened.onversionchange = () => {
+      if (handle.state === 'ready') {
+        if (listener) return;  // the game's runtime watches it from now on
+        try { opened.close(); } catch {}
+        handle.value = undefined;
+        handle.state = 'withdrawn';
+        return;
+      }
+      if (listener) fail('another page changed the database');
+      else settle('withdrawn');
+    };
+    settle('reading');
+    // The files as the runtime reads them: the records its timestamp index holds.
+    try {
+      const tx = opened.transaction([store], 'readonly');
+      const index = tx.objectStore(store).index('timestamp');
+      const keys = index.getAllKeys();
+      const records = index.getAll();
+      // Both answered (in the order asked) is enough: a read-only transaction's end adds
+      // nothing but a few milliseconds.
+      records.onsuccess = () => {
+        if (handle.state !== 'reading') return;
+        const entries = keys.result.map((path, i) => [path, records.result[i]]);
+        try { performance.mark('escape-data-folder-read'); } catch {}
+        settle('ready', {db: opened, entries});
+      };
+      tx.onerror = (e) => {
+        e.preventDefault();
+        e.stopPropagation();
+        const target = e.target;
+        fail(describeError((target && target.error) || tx.error || new Error('error of a database transaction')));
+      };
+      tx.onabort = () => fail(describeError(tx.error || new Error('abort of a database transaction')));
+    } catch (err) {
+      fail(describeError(err));
+    }
+  };
+  return handle;
+}
+
 // ---- Loading progress -----------------------------------------------------------------
 // The bytes of what the first screen needs, counted as they arrive, against the files'
 // sizes that the build wrote into the page. A file whose size is unknown counts once done.
@@ -169,6 +304,8 @@ function counted(response, onBytes) {
 
 // ---- The page -------------------------------------------------------------------------
 function runPage() {
+  // First of all, as it needs nothing else: the game's data folder (see openDataFolder).
+  const dataFolder = openDataFolder({indexedDB: () => window.indexedDB});
   const params = new URLSearchParams(location.search);
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('canvas');
@@ -177,7 +314,7 @@ function runPage() {
 
   // The module object; its methods (flushFiles, vesta_call, escape_ad_state) appear as the
   // game's runtime starts.
-  const game = {canvas, arguments: params.has('test-mode') ? ['--test-mode'] : []};
+  const game = {canvas, arguments: params.has('test-mode') ? ['--test-mode'] : [], dataFolder};
   window.escapeGame = game;
 
   function fit() {

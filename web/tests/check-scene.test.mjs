@@ -402,6 +402,35 @@ describe('web build on its check scene', () => {
         };
       },
     },
+    {
+      what: 'an error event before the game asks for the database',
+      why: 'UnknownError: the disk went away',
+      init: () => {
+        IDBFactory.prototype.open = function() {
+          const request = {result: undefined, error: null};
+          setTimeout(() => {
+            request.error = new DOMException('the disk went away', 'UnknownError');
+            if (request.onerror) request.onerror({type: 'error', target: request, preventDefault() {}});
+          }, 0);
+          return request;
+        };
+      },
+    },
+    {
+      what: 'an open call that throws',
+      why: 'SecurityError: storage is off for this page',
+      init: () => {
+        IDBFactory.prototype.open = function() { throw new DOMException('storage is off for this page', 'SecurityError'); };
+      },
+    },
+    {
+      what: 'a window whose indexedDB throws when asked for (as sandboxed frames do)',
+      why: 'no indexedDB in this window',
+      init: () => {
+        Object.defineProperty(window, 'indexedDB', {
+          get() { throw new DOMException('the frame is sandboxed', 'SecurityError'); }, configurable: true});
+      },
+    },
   ];
   for (const fault of DATABASE_FAULTS) {
     test(`with ${fault.what} the game starts from memory and says why`, async () => {
