@@ -162,11 +162,14 @@ export function openDataFolder({name = DATA_FOLDER.name, version = DATA_FOLDER.v
     fail(describeError(err));
     return handle;
   }
+  // A store made by this very open holds no files: there is nothing to read (on a first
+  // visit that saves the database two answers while the game's start keeps the page busy).
+  let madeStore = false;
   request.onupgradeneeded = () => {
     // The store and index the runtime keeps files in (as it would make them).
     const opened = request.result;
-    const files = opened.objectStoreNames.contains(store)
-      ? request.transaction.objectStore(store) : opened.createObjectStore(store);
+    madeStore = !opened.objectStoreNames.contains(store);
+    const files = madeStore ? opened.createObjectStore(store) : request.transaction.objectStore(store);
     if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', {unique: false});
   };
   request.onblocked = () => {};  // another page holds an older version open: the runtime's time-out decides
@@ -193,6 +196,11 @@ export function openDataFolder({name = DATA_FOLDER.name, version = DATA_FOLDER.v
       if (listener) fail('another page changed the database');
       else settle('withdrawn');
     };
+    if (madeStore) {
+      try { performance.mark('escape-data-folder-read'); } catch {}
+      settle('ready', {db: opened, entries: []});
+      return;
+    }
     settle('reading');
     // The files as the runtime reads them: the records its timestamp index holds.
     try {

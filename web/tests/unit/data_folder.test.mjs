@@ -131,22 +131,26 @@ describe('the data folder opened by the page', () => {
   });
 
   const UPGRADES = [
+    // A store made by the open itself is empty: ready at once, nothing read.
     {what: 'a new database', hasStore: false, hasIndex: false,
-      made: ['create store FILE_DATA', 'create index timestamp on timestamp']},
-    {what: 'a store without its index', hasStore: true, hasIndex: false, made: ['create index timestamp on timestamp']},
-    {what: 'a store with its index', hasStore: true, hasIndex: true, made: []},
+      made: ['create store FILE_DATA', 'create index timestamp on timestamp'], reads: false},
+    {what: 'a store without its index', hasStore: true, hasIndex: false, made: ['create index timestamp on timestamp'],
+      reads: true},
+    {what: 'a store with its index', hasStore: true, hasIndex: true, made: [], reads: true},
   ];
-  for (const {what, hasStore, hasIndex, made} of UPGRADES) {
+  for (const {what, hasStore, hasIndex, made, reads} of UPGRADES) {
     test(`an upgrade of ${what} leaves the store and the timestamp index as the runtime makes them`, () => {
-      const fake = fakeIndexedDB({hasStore, hasIndex});
+      const fake = fakeIndexedDB({hasStore, hasIndex, records: hasStore ? RECORDS : {}});
       const handle = open(fake);
       fake.upgrade();
       assert.deepEqual(fake.log.slice(1), made);
       assert.ok(fake.stores.get('FILE_DATA').indexNames.has('timestamp'));
       fake.succeed();
-      fake.finishRead();
+      assert.equal(handle.state, reads ? 'reading' : 'ready');
+      if (reads) fake.finishRead();
       assert.equal(handle.state, 'ready');
-      assert.deepEqual(handle.value.entries, []);
+      assert.equal(fake.log.includes('read FILE_DATA readonly'), reads);
+      assert.equal(handle.value.entries.length, reads ? 3 : 0, 'a store kept from before keeps its files');
     });
   }
 
