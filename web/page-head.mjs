@@ -1,8 +1,14 @@
-// Writes into a served folder's index.html what the first screen needs, so that the
-// browser asks for all of it at once while it reads the page: the game's script (a module
-// preload), its wasm and data package, the pictures the scene names in its "preload" list
-// (the title's and the cursor's), and every one's size, from which the page draws its
-// loading bar. It replaces the page's "<!-- escape:preload ... -->" line.
+// Writes into a served folder's index.html what the first screen needs, so that it comes
+// with the page or is asked for at once while the page is read. It replaces the page's
+// "<!-- escape:preload ... -->" line with:
+//   - preloads of the wasm, the page's own script and style (each a request of its own);
+//   - the game's script, its data package and the pictures the scene names in its "preload"
+//     list (the title's and the cursor's), packed into the page. Their bytes follow the head
+//     while the wasm's request waits for its first answer, which on a phone network is time
+//     the line would otherwise stand idle (a request of their own would wait as long again);
+//   - every one's size, from which the page draws its loading bar (packed files count as
+//     in once the page has them).
+// The page (page/host.mjs) takes packed files where it finds them and fetches them otherwise.
 //
 //   node web/page-head.mjs <served folder> <scene.json>
 import fs from 'node:fs';
@@ -10,30 +16,49 @@ import path from 'node:path';
 
 const MARK = /^[ \t]*<!-- escape:preload[^>]*-->[ \t]*$/m;
 
-// The head lines for a folder holding `files` ({name: bytes}); `pictures` are content files.
-export function headLines(files, pictures) {
-  const esc = (s) => s.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
-  const lines = [
-    '<link rel="modulepreload" href="escape-room.js">',
-    '<link rel="preload" href="escape-room.wasm" as="fetch" type="application/wasm" crossorigin>',
-    '<link rel="preload" href="escape-room.data" as="fetch" crossorigin>',
-    ...pictures.map((p) => `<link rel="preload" href="${esc(p)}" as="image">`),
-    `<script type="application/json" id="escape-sizes">${JSON.stringify(files).replace(/</g, '\\u003c')}</script>`,
-  ];
-  return lines;
+const esc = (s) => s.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
+
+// One file packed into a <script> element that the browser does not run. Text that could end
+// the element or change how it is read (a closing script tag, a comment opener) goes in base64.
+export function packedElement(attributes, bytes, text) {
+  const plain = text && !/<\/?script|<!--/i.test(bytes.toString('utf8'));
+  const body = plain ? bytes.toString('utf8') : bytes.toString('base64');
+  const attrs = Object.entries({...attributes, ...(plain ? {} : {'data-encoding': 'base64'})})
+    .map(([k, v]) => `${k}="${esc(v)}"`).join(' ');
+  return `<script ${attrs}>${body}</script>`;
 }
+
+// The head lines for a folder: `sizes` ({name: bytes}) of the first screen's files, of
+// which `packed` ({id or picture, type, bytes, text}) are written into the page.
+export function headLines(sizes, packed) {
+  return [
+    '<link rel="preload" href="escape-room.wasm" as="fetch" type="application/wasm" crossorigin>',
+    '<link rel="modulepreload" href="page/host.mjs">',
+    '<link rel="preload" href="page/page.css" as="style">',
+    `<script type="application/json" id="escape-sizes">${JSON.stringify(sizes).replace(/</g, '\\u003c')}</script>`,
+    ...packed.map((f) => packedElement({type: f.type, ...(f.id ? {id: f.id} : {'data-picture': f.picture})}, f.bytes, f.text)),
+  ];
+}
+
+const PICTURE_TYPES = {'.svg': 'image/svg+xml', '.png': 'image/png', '.jpg': 'image/jpeg', '.jpeg': 'image/jpeg'};
 
 export function writeHead(site, sceneFile) {
   const scene = JSON.parse(fs.readFileSync(sceneFile, 'utf8'));
   const preload = Array.isArray(scene.preload) ? scene.preload : [];
-  const files = {};
-  for (const f of ['escape-room.js', 'escape-room.wasm', 'escape-room.data']) files[f] = fs.statSync(path.join(site, f)).size;
+  const sizes = {};
+  for (const f of ['escape-room.js', 'escape-room.wasm', 'escape-room.data']) sizes[f] = fs.statSync(path.join(site, f)).size;
+  const packed = [
+    {id: 'escape-script', type: 'text/plain', bytes: fs.readFileSync(path.join(site, 'escape-room.js')), text: true},
+    {id: 'escape-data', type: 'application/octet-stream', bytes: fs.readFileSync(path.join(site, 'escape-room.data')), text: false},
+  ];
   const pictures = [];
   for (const p of preload) {
     const served = 'content/' + p.split('/').map(encodeURIComponent).join('/');
     const file = path.join(site, 'content', p);
     if (!fs.existsSync(file)) throw new Error(`preload: ${p} is not in ${site}/content`);
-    files[served] = fs.statSync(file).size;
+    const type = PICTURE_TYPES[path.extname(p).toLowerCase()] || 'application/octet-stream';
+    packed.push({picture: served, type, bytes: fs.readFileSync(file), text: type === 'image/svg+xml'});
+    sizes[served] = fs.statSync(file).size;
     pictures.push(served);
   }
   const indexFile = path.join(site, 'index.html');
@@ -41,8 +66,8 @@ export function writeHead(site, sceneFile) {
   const mark = page.match(MARK);
   if (!mark) throw new Error(`${indexFile} has no <!-- escape:preload --> line`);
   const indent = mark[0].match(/^[ \t]*/)[0];
-  fs.writeFileSync(indexFile, page.replace(MARK, headLines(files, pictures).map((l) => indent + l).join('\n')));
-  return {files, pictures};
+  fs.writeFileSync(indexFile, page.replace(MARK, () => headLines(sizes, packed).map((l) => indent + l).join('\n')));
+  return {sizes, pictures};
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {

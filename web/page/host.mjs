@@ -230,6 +230,18 @@ export function openDataFolder({name = DATA_FOLDER.name, version = DATA_FOLDER.v
   return handle;
 }
 
+// ---- Files packed into the page -----------------------------------------------------
+// A packed file is a <script> element that the browser does not run (see web/page-head.mjs):
+// its text as it is, or base64 when data-encoding says so.
+const packed = (id) => (typeof document !== 'undefined' ? document.getElementById(id) : null);
+export function packedBytes(el) {
+  if (el.getAttribute('data-encoding') !== 'base64') return new TextEncoder().encode(el.textContent);
+  const text = atob(el.textContent.trim());
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
+
 // ---- Loading progress -----------------------------------------------------------------
 // The bytes of what the first screen needs, counted as they arrive, against the files'
 // sizes that the build wrote into the page. A file whose size is unknown counts once done.
@@ -426,16 +438,28 @@ function runPage() {
   // are still on their way (the runtime asks for it only once its script has run).
   const wasm = fetchCounted('escape-room.wasm').then((r) => WebAssembly.compileStreaming(r));
   wasm.catch(() => {});  // handled where the runtime asks for it
-  const data = fetchCounted('escape-room.data').then((r) => r.arrayBuffer());
+  // What the build packed into the page (web/page-head.mjs) came with it; anything not
+  // packed is fetched.
+  const data = packed('escape-data') ? Promise.resolve(packedBytes(packed('escape-data')).buffer)
+    : fetchCounted('escape-room.data').then((r) => r.arrayBuffer());
+  if (packed('escape-data')) progress.done('escape-room.data');
   // The painter takes these pictures over as they are (decoded once, ready at the first frame).
   game.preloadedPictures = new Map();
-  for (const picture of Object.keys(sizes).filter((f) => f.startsWith('content/'))) {
+  const packedPictures = new Map(Array.from(document.querySelectorAll('script[data-picture]'),
+    (el) => [el.getAttribute('data-picture'), el]));
+  const fetchedPictures = Object.keys(sizes).filter((f) => f.startsWith('content/'));
+  for (const picture of new Set([...packedPictures.keys(), ...fetchedPictures])) {
     const img = new Image();
     img.onload = img.onerror = () => progress.done(picture);
-    img.src = picture;
+    const el = packedPictures.get(picture);
+    img.src = el ? URL.createObjectURL(new Blob([packedBytes(el)], {type: el.type})) : picture;
     game.preloadedPictures.set(picture, img);
   }
-  const script = import('../escape-room.js').then((m) => {
+  // A packed game script runs from a blob URL, so the runtime is told where its files are.
+  if (packed('escape-script')) game.locateFile = (file) => new URL(file, document.baseURI).href;
+  const script = import(packed('escape-script')
+    ? URL.createObjectURL(new Blob([packedBytes(packed('escape-script'))], {type: 'text/javascript'}))
+    : '../escape-room.js').then((m) => {
     progress.done('escape-room.js');
     return m.default;
   });

@@ -93,7 +93,8 @@ describe('the page on a phone and at rest', () => {
     await page.waitForTimeout(1500);  // the other pictures' bytes arrive meanwhile
     const stats = () => page.evaluate(() => window.escapeGame.paintStats());
     const atRest = await stats();
-    const preloaded = await page.evaluate(() => document.querySelectorAll('link[rel=preload][as=image]').length);
+    const preloaded = await page.evaluate(() =>
+      document.querySelectorAll('link[rel=preload][as=image], script[data-picture]').length);
     assert.ok(atRest.known > 100, `the scene's pictures are known (${atRest.known})`);
     assert.ok(atRest.decoded <= preloaded + 2, `${atRest.decoded} pictures decoded on the idle title`);
 
@@ -113,14 +114,26 @@ describe('the page on a phone and at rest', () => {
     const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
     const page = await openGame(context, server.url + '/');
     await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
-    const named = await page.evaluate(() => Array.from(document.querySelectorAll('link[rel=preload][as=image]'),
-      (l) => new URL(l.href).pathname));
+    // Named up front: preloaded, or packed into the page itself.
+    const named = await page.evaluate(() => [
+      ...Array.from(document.querySelectorAll('link[rel=preload][as=image]'), (l) => new URL(l.href).pathname),
+      ...Array.from(document.querySelectorAll('script[data-picture]'), (el) => new URL(el.dataset.picture, location.href).pathname)]);
     const used = await page.evaluate(() => [...window.escapeGame.firstFramePictures, ...(window.escapeGame.cursorPictures || [])]
       .map((u) => new URL(u, location.href).pathname));
     for (const u of used) assert.ok(named.includes(u), `${u} is drawn on the first screen but not preloaded (scene.json "preload")`);
     const links = await page.evaluate(() => Array.from(document.querySelectorAll('link[rel=preload], link[rel=modulepreload]'),
       (l) => new URL(l.href).pathname));
-    for (const f of ['/escape-room.js', '/escape-room.wasm', '/escape-room.data']) assert.ok(links.includes(f), `${f} is preloaded`);
+    assert.ok(links.includes('/escape-room.wasm'), 'the wasm is preloaded');
+    const packedIds = await page.evaluate(() => Array.from(document.querySelectorAll('script[id^=escape-]'), (el) => el.id));
+    for (const [file, id] of [['/escape-room.js', 'escape-script'], ['/escape-room.data', 'escape-data']])
+      assert.ok(links.includes(file) || packedIds.includes(id), `${file} is preloaded or packed into the page`);
+    // Packed files come with the page: the server is not asked for them again.
+    const packedFiles = await page.evaluate(() => [
+      ...Array.from(document.querySelectorAll('script[data-picture]'), (el) => new URL(el.dataset.picture, location.href).pathname),
+      ...(document.getElementById('escape-script') ? ['/escape-room.js'] : []),
+      ...(document.getElementById('escape-data') ? ['/escape-room.data'] : [])]);
+    const asked = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname));
+    for (const f of packedFiles) assert.ok(!asked.includes(f), `${f} is packed into the page but was fetched as well`);
     await context.close();
   });
 

@@ -1,0 +1,45 @@
+// What the build writes into the page's head: files packed into inert script elements come
+// back byte for byte in the page, and nothing packed can end its element early.
+import assert from 'node:assert/strict';
+import {test} from 'node:test';
+
+import {headLines, packedElement} from '../../page-head.mjs';
+import {packedBytes} from '../../page/host.mjs';
+
+// The element as the browser reads it: attributes, and the raw text up to the first "</script".
+function parse(html) {
+  const m = html.match(/^<script ([^>]*)>([\s\S]*?)<\/script>$/i);
+  assert.ok(m, `one whole element: ${html.slice(0, 80)}`);
+  const attrs = Object.fromEntries(Array.from(m[1].matchAll(/([\w-]+)="([^"]*)"/g), ([, k, v]) => [k, v.replace(/&quot;/g, '"')
+    .replace(/&lt;/g, '<').replace(/&amp;/g, '&')]));
+  return {attrs, el: {textContent: m[2], getAttribute: (k) => attrs[k] ?? null}};
+}
+
+test('packed files come back byte for byte, as text where it is safe and in base64 where not', () => {
+  const cases = [
+    ['an SVG picture', Buffer.from('<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2"><text>Ü & é</text></svg>'), true, 'text'],
+    ['a script with dollar signs', Buffer.from('var $a = "$&$1"; export default $a;'), true, 'text'],
+    ['a closing script tag inside', Buffer.from('var s = "</script><b>";'), true, 'base64'],
+    ['a comment opener inside', Buffer.from('<svg><!-- note --></svg>'), true, 'base64'],
+    ['binary bytes', Buffer.from([0, 255, 60, 47, 115, 10, 13, 128]), false, 'base64'],
+  ];
+  for (const [what, bytes, text, encoding] of cases) {
+    const {attrs, el} = parse(packedElement({type: 'text/plain', id: 'x'}, bytes, text));
+    assert.equal(attrs['data-encoding'] === 'base64' ? 'base64' : 'text', encoding, what);
+    assert.deepEqual(Buffer.from(packedBytes(el)), bytes, what);
+  }
+});
+
+test('the head preloads the wasm and the page\'s own files, packs the rest and gives every size', () => {
+  const sizes = {'escape-room.js': 17, 'escape-room.wasm': 1234, 'content/pictures/a%20b.svg': 6};
+  const lines = headLines(sizes, [
+    {id: 'escape-script', type: 'text/plain', bytes: Buffer.from('export default 1;'), text: true},
+    {picture: 'content/pictures/a%20b.svg', type: 'image/svg+xml', bytes: Buffer.from('<svg/>'), text: true},
+  ]);
+  assert.ok(lines.some((l) => l.includes('rel="preload" href="escape-room.wasm"')));
+  assert.ok(lines.some((l) => l.includes('rel="modulepreload" href="page/host.mjs"')));
+  const sizeLine = lines.find((l) => l.includes('id="escape-sizes"'));
+  assert.deepEqual(JSON.parse(sizeLine.replace(/^<script[^>]*>|<\/script>$/g, '')), sizes);
+  assert.equal(parse(lines.find((l) => l.includes('data-picture'))).attrs['data-picture'], 'content/pictures/a%20b.svg');
+  assert.ok(!lines.some((l) => l.includes('href="escape-room.js"')), 'a packed script is not asked for as well');
+});
