@@ -1,9 +1,10 @@
 // Writes into a served folder's index.html what the first screen needs, so that it comes
 // with the page or is asked for at once while the page is read. It replaces the page's
 // "<!-- escape:preload ... -->" line with:
-//   - preloads of the wasm, the page's own script and style (each a request of its own);
-//   - the game's script, its data package and the pictures the scene names in its "preload"
-//     list (the title's and the cursor's), packed into the page. Their bytes follow the head
+//   - preloads of the rest of the wasm, the page's own script and style (each a request of
+//     its own);
+//   - the first part of the wasm, the game's script, its data package and the pictures the
+//     scene names in its "preload" list (the title's and the cursor's), packed into the page. Their bytes follow the head
 //     while the wasm's request waits for its first answer, which on a phone network is time
 //     the line would otherwise stand idle (a request of their own would wait as long again);
 //   - every one's size, from which the page draws its loading bar (packed files count as
@@ -18,12 +19,25 @@ const MARK = /^[ \t]*<!-- escape:preload[^>]*-->[ \t]*$/m;
 
 const esc = (s) => s.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
 
-// One file packed into a <script> element that the browser does not run. Text that could end
-// the element or change how it is read (a closing script tag, a comment opener) goes in base64.
+// One file packed into a <script> element that the browser does not run. Text goes as it
+// is unless it could end the element or change how it is read (a closing script tag, a
+// comment opener); bytes, and such text, go one character a byte: printable ASCII but "<"
+// and "&" as themselves, any other byte b as the character U+0100 + b (so no NUL, CR or "<"
+// ever reaches the parser). That costs a few per cent after compression, base64 a third.
 export function packedElement(attributes, bytes, text) {
   const plain = text && !/<\/?script|<!--/i.test(bytes.toString('utf8'));
-  const body = plain ? bytes.toString('utf8') : bytes.toString('base64');
-  const attrs = Object.entries({...attributes, ...(plain ? {} : {'data-encoding': 'base64'})})
+  let body = '';
+  if (plain) {
+    body = bytes.toString('utf8');
+  } else {
+    const chars = new Array(bytes.length);
+    for (let i = 0; i < bytes.length; ++i) {
+      const c = bytes[i];
+      chars[i] = String.fromCharCode(c >= 0x20 && c < 0x7f && c !== 0x3c && c !== 0x26 ? c : 0x100 + c);
+    }
+    body = chars.join('');
+  }
+  const attrs = Object.entries({...attributes, ...(plain ? {} : {'data-encoding': 'bytes'})})
     .map(([k, v]) => `${k}="${esc(v)}"`).join(' ');
   return `<script ${attrs}>${body}</script>`;
 }
@@ -32,13 +46,20 @@ export function packedElement(attributes, bytes, text) {
 // which `packed` ({id or picture, type, bytes, text}) are written into the page.
 export function headLines(sizes, packed) {
   return [
-    '<link rel="preload" href="escape-room.wasm" as="fetch" type="application/wasm" crossorigin>',
+    `<link rel="preload" href="${WASM_REST}" as="fetch" type="application/wasm" crossorigin>`,
     '<link rel="modulepreload" href="page/host.mjs">',
     '<link rel="preload" href="page/page.css" as="style">',
     `<script type="application/json" id="escape-sizes">${JSON.stringify(sizes).replace(/</g, '\\u003c')}</script>`,
-    ...packed.map((f) => packedElement({type: f.type, ...(f.id ? {id: f.id} : {'data-picture': f.picture})}, f.bytes, f.text)),
+    ...packed.map((f) => packedElement({type: f.type, ...(f.id ? {id: f.id} : {'data-picture': f.picture}), ...f.attrs},
+      f.bytes, f.text)),
   ];
 }
+
+// The share of the wasm packed into the page: with the other packed files about what a
+// phone network carries while the rest's request waits for its first answer (Fast 3G:
+// 0.56 s at 180 KB/s, Slow 3G: 2 s at 50 KB/s, both about 100 KB).
+export const WASM_PACKED_SHARE = 0.3;
+export const WASM_REST = 'escape-room-rest.wasm';
 
 const PICTURE_TYPES = {'.svg': 'image/svg+xml', '.png': 'image/png', '.jpg': 'image/jpeg', '.jpeg': 'image/jpeg'};
 
@@ -46,8 +67,16 @@ export function writeHead(site, sceneFile) {
   const scene = JSON.parse(fs.readFileSync(sceneFile, 'utf8'));
   const preload = Array.isArray(scene.preload) ? scene.preload : [];
   const sizes = {};
-  for (const f of ['escape-room.js', 'escape-room.wasm', 'escape-room.data']) sizes[f] = fs.statSync(path.join(site, f)).size;
+  for (const f of ['escape-room.js', 'escape-room.data']) sizes[f] = fs.statSync(path.join(site, f)).size;
+  // The wasm's first part comes with the page, its rest as a file of its own (the whole
+  // module stays beside them for pages that embed it their own way).
+  const wasm = fs.readFileSync(path.join(site, 'escape-room.wasm'));
+  const headBytes = Math.floor(wasm.length * WASM_PACKED_SHARE);
+  fs.writeFileSync(path.join(site, WASM_REST), wasm.subarray(headBytes));
+  sizes['escape-room.wasm'] = wasm.length;
   const packed = [
+    {id: 'escape-wasm-head', type: 'application/wasm', attrs: {'data-rest': WASM_REST}, bytes: wasm.subarray(0, headBytes),
+      text: false},
     {id: 'escape-script', type: 'text/plain', bytes: fs.readFileSync(path.join(site, 'escape-room.js')), text: true},
     {id: 'escape-data', type: 'application/octet-stream', bytes: fs.readFileSync(path.join(site, 'escape-room.data')), text: false},
   ];

@@ -148,9 +148,11 @@ void runWeb(const WebOptions& options, std::function<bool(Engine&)> prepare, std
     host = &instance;
     escape_js_init();
     // The folder is mounted asynchronously: the game is booted from the page's event loop
-    // once it is, so what needs no saved data runs meanwhile.
+    // once it is, so what needs no saved data runs meanwhile. That runs after one turn of the
+    // event loop, so that the database's answers already waiting (the page asked for the
+    // folder early) are taken first and its next step goes on while the scene is read.
     escape_js_mount(options.backend.dataDir.c_str());
-    instance.prepare();
+    emscripten_async_call([](void*) { if (host) host->prepare(); }, nullptr, 0);
 }
 
 }  // namespace eng::web

@@ -232,14 +232,36 @@ export function openDataFolder({name = DATA_FOLDER.name, version = DATA_FOLDER.v
 
 // ---- Files packed into the page -----------------------------------------------------
 // A packed file is a <script> element that the browser does not run (see web/page-head.mjs):
-// its text as it is, or base64 when data-encoding says so.
+// its text as it is, or one character a byte when data-encoding says "bytes" (a character
+// below U+0100 is the byte itself, one from U+0100 on is U+0100 + the byte).
 const packed = (id) => (typeof document !== 'undefined' ? document.getElementById(id) : null);
 export function packedBytes(el) {
-  if (el.getAttribute('data-encoding') !== 'base64') return new TextEncoder().encode(el.textContent);
-  const text = atob(el.textContent.trim());
+  if (el.getAttribute('data-encoding') !== 'bytes') return new TextEncoder().encode(el.textContent);
+  const text = el.textContent;
   const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
   return bytes;
+}
+
+// The wasm as one stream for its streaming compile: the part packed into the page, then the
+// rest as it arrives.
+function joinedWasm(head, rest) {
+  const reader = rest.body.getReader();
+  let first = true;
+  const stream = new ReadableStream({
+    async pull(controller) {
+      if (first) {
+        first = false;
+        controller.enqueue(head);
+        return;
+      }
+      const {done, value} = await reader.read();
+      if (done) controller.close();
+      else controller.enqueue(value);
+    },
+    cancel(why) { return reader.cancel(why); },
+  });
+  return new Response(stream, {headers: {'Content-Type': 'application/wasm'}});
 }
 
 // ---- Loading progress -----------------------------------------------------------------
@@ -436,7 +458,17 @@ function runPage() {
   });
   // The wasm compiles as it streams in, from the start, while the game's script and data
   // are still on their way (the runtime asks for it only once its script has run).
-  const wasm = fetchCounted('escape-room.wasm').then((r) => WebAssembly.compileStreaming(r));
+  const wasmHead = packed('escape-wasm-head');
+  const wasm = wasmHead
+    ? (() => {
+      const head = packedBytes(wasmHead);
+      progress.add('escape-room.wasm', head.length);
+      return fetch(wasmHead.getAttribute('data-rest')).then((r) => {
+        if (!r.ok) throw new Error(`${wasmHead.getAttribute('data-rest')}: HTTP ${r.status}`);
+        return WebAssembly.compileStreaming(joinedWasm(head, counted(r, (n) => progress.add('escape-room.wasm', n))));
+      });
+    })()
+    : fetchCounted('escape-room.wasm').then((r) => WebAssembly.compileStreaming(r));
   wasm.catch(() => {});  // handled where the runtime asks for it
   // What the build packed into the page (web/page-head.mjs) came with it; anything not
   // packed is fetched.

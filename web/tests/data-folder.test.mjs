@@ -53,7 +53,8 @@ async function seedSave(context, url) {
 // Holds the game's wasm until `until` resolves (the runtime asks for the data folder only
 // once it runs).
 async function holdWasm(page, until) {
-  await page.route('**/escape-room.wasm', async (route) => {
+  // The whole module or the part of it that is not packed into the page.
+  await page.route('**/escape-room*.wasm', async (route) => {
     await until();
     await route.continue();
   });

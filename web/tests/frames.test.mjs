@@ -123,7 +123,8 @@ describe('the page on a phone and at rest', () => {
     for (const u of used) assert.ok(named.includes(u), `${u} is drawn on the first screen but not preloaded (scene.json "preload")`);
     const links = await page.evaluate(() => Array.from(document.querySelectorAll('link[rel=preload], link[rel=modulepreload]'),
       (l) => new URL(l.href).pathname));
-    assert.ok(links.includes('/escape-room.wasm'), 'the wasm is preloaded');
+    const wasmRest = await page.evaluate(() => document.getElementById('escape-wasm-head')?.dataset.rest);
+    assert.ok(links.includes('/' + (wasmRest || 'escape-room.wasm')), 'the wasm (or the part not packed) is preloaded');
     const packedIds = await page.evaluate(() => Array.from(document.querySelectorAll('script[id^=escape-]'), (el) => el.id));
     for (const [file, id] of [['/escape-room.js', 'escape-script'], ['/escape-room.data', 'escape-data']])
       assert.ok(links.includes(file) || packedIds.includes(id), `${file} is preloaded or packed into the page`);
@@ -141,7 +142,7 @@ describe('the page on a phone and at rest', () => {
     const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
     let release;
     const held = new Promise((r) => (release = r));
-    await context.route('**/escape-room.wasm', async (route) => {
+    await context.route('**/escape-room*.wasm', async (route) => {
       await held;
       await route.continue();
     });

@@ -15,17 +15,18 @@ function parse(html) {
   return {attrs, el: {textContent: m[2], getAttribute: (k) => attrs[k] ?? null}};
 }
 
-test('packed files come back byte for byte, as text where it is safe and in base64 where not', () => {
+test('packed files come back byte for byte, as text where it is safe and a character a byte where not', () => {
   const cases = [
     ['an SVG picture', Buffer.from('<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2"><text>Ü & é</text></svg>'), true, 'text'],
     ['a script with dollar signs', Buffer.from('var $a = "$&$1"; export default $a;'), true, 'text'],
-    ['a closing script tag inside', Buffer.from('var s = "</script><b>";'), true, 'base64'],
-    ['a comment opener inside', Buffer.from('<svg><!-- note --></svg>'), true, 'base64'],
-    ['binary bytes', Buffer.from([0, 255, 60, 47, 115, 10, 13, 128]), false, 'base64'],
+    ['a closing script tag inside', Buffer.from('var s = "</script><b>";'), true, 'bytes'],
+    ['a comment opener inside', Buffer.from('<svg><!-- note --></svg>'), true, 'bytes'],
+    ['every byte value, CR and NUL among them', Buffer.from(Array.from({length: 256}, (_, i) => i)), false, 'bytes'],
   ];
   for (const [what, bytes, text, encoding] of cases) {
     const {attrs, el} = parse(packedElement({type: 'text/plain', id: 'x'}, bytes, text));
-    assert.equal(attrs['data-encoding'] === 'base64' ? 'base64' : 'text', encoding, what);
+    assert.equal(attrs['data-encoding'] === 'bytes' ? 'bytes' : 'text', encoding, what);
+    if (encoding === 'bytes') assert.ok(!/[\0\r<]/.test(el.textContent), `${what}: nothing the page's parser would change`);
     assert.deepEqual(Buffer.from(packedBytes(el)), bytes, what);
   }
 });
@@ -36,7 +37,7 @@ test('the head preloads the wasm and the page\'s own files, packs the rest and g
     {id: 'escape-script', type: 'text/plain', bytes: Buffer.from('export default 1;'), text: true},
     {picture: 'content/pictures/a%20b.svg', type: 'image/svg+xml', bytes: Buffer.from('<svg/>'), text: true},
   ]);
-  assert.ok(lines.some((l) => l.includes('rel="preload" href="escape-room.wasm"')));
+  assert.ok(lines.some((l) => l.includes('rel="preload" href="escape-room-rest.wasm"')));
   assert.ok(lines.some((l) => l.includes('rel="modulepreload" href="page/host.mjs"')));
   const sizeLine = lines.find((l) => l.includes('id="escape-sizes"'));
   assert.deepEqual(JSON.parse(sizeLine.replace(/^<script[^>]*>|<\/script>$/g, '')), sizes);
