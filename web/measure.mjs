@@ -80,7 +80,8 @@ function filesOf(dir, rel = '') {
 const brotli = (b) => zlib.brotliCompressSync(b, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11}}).length;
 function sizes(b) {
   const out = {};
-  for (const f of ['escape-room.js', 'escape-room.wasm', 'escape-room.data']) {
+  for (const f of ['index.html', 'escape-room.js', 'escape-room.wasm', 'escape-room-rest.wasm', 'escape-room.data']) {
+    if (!fs.existsSync(path.join(b.dist, f))) continue;  // the part of the wasm not packed into the page, if any
     const raw = fs.readFileSync(path.join(b.dist, f));
     out[f] = {raw: raw.length, gzip: zlib.gzipSync(raw, {level: 9}).length, br: brotli(raw)};
   }
@@ -274,8 +275,8 @@ console.log(`Builds compared (${names}): ${builds.map((b) => b.dist).join(' | ')
 
 console.log('\nSizes as served:');
 const sz = builds.map(sizes);
-for (const f of ['escape-room.js', 'escape-room.wasm', 'escape-room.data'])
-  row(`${f} gzip / brotli`, sz.map((s) => `${kb(s[f].gzip)} / ${kb(s[f].br)} (${kb(s[f].raw)} raw)`));
+for (const f of ['index.html', 'escape-room.js', 'escape-room.wasm', 'escape-room-rest.wasm', 'escape-room.data'])
+  row(`${f} gzip / brotli`, sz.map((s) => (s[f] ? `${kb(s[f].gzip)} / ${kb(s[f].br)} (${kb(s[f].raw)} raw)` : 'none')));
 row('all sounds as served', sz.map((s) => `${kb(s.sounds.bytes)} in ${s.sounds.count} files`), 'under 120 KB');
 
 const browser = await launchChromium();
@@ -327,6 +328,12 @@ try {
           for (let i = 0; i < LOADS; ++i) {
             const {context, page} = await openTitle(browser, server.url + '/', {profile, timeout: 120000});
             times.push(await page.evaluate(() => window.escapeGame.firstFrameTime));
+            // What came over the line before that frame: the page and every response that ended by then.
+            if (i === 0) b.firstScreenBytes = await page.evaluate(() => {
+              const t = window.escapeGame.firstFrameTime;
+              const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+              return entries.filter((e) => e.responseEnd <= t).reduce((sum, e) => sum + (e.transferSize || 0), 0);
+            });
             await context.close();
           }
         } finally {
@@ -335,6 +342,8 @@ try {
         med.push(median(times));
       }
       row(profileName, med.map((t) => (t >= 1000 ? (t / 1000).toFixed(2) + ' s' : t.toFixed(0) + ' ms')), targets[profileName]);
+      if (profileName === 'loopback')
+        row('bytes over the line before the first title frame', builds.map((b) => kb(b.firstScreenBytes || 0)));
     }
   }
 } finally {
