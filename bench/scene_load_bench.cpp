@@ -11,6 +11,7 @@
 #include "app/game_hooks.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/loader/file_bytes.h"
 #include "platform/loader/scene_loader.h"
 
 namespace {
@@ -35,9 +36,11 @@ void EngineWithGameTypes(benchmark::State& state) {
 }
 BENCHMARK(EngineWithGameTypes)->Unit(benchmark::kMicrosecond);
 
-// loadScene alone (read, check, build); the engine is made outside the timing.
-void LoadScene(benchmark::State& state) {
-    const std::string scene = benchScene(), data = dataDir();
+// Times `load` alone, each round on a new engine with the game's types made outside the
+// timing; a result other than `expectOk` ends the benchmark with `failure`.
+template <class Load>
+void timeLoads(benchmark::State& state, Load load, bool expectOk, const std::string& failure) {
+    const std::string data = dataDir();
     for (auto _ : state) {
         state.PauseTiming();
         eng::resetAllStatics();
@@ -46,15 +49,21 @@ void LoadScene(benchmark::State& state) {
             eng::Engine engine(backend);
             registerGameComponents(engine.registry());
             state.ResumeTiming();
-            const eng::LoadResult loaded = eng::loadScene(engine, scene);
+            const eng::LoadResult loaded = load(engine);
             state.PauseTiming();
-            if (!loaded.ok()) {
-                state.SkipWithError(("cannot load " + scene + ":\n" + loaded.report()).c_str());
+            if (loaded.ok() != expectOk) {
+                state.SkipWithError((failure + (loaded.ok() ? "" : ":\n" + loaded.report())).c_str());
                 break;
             }
         }
         state.ResumeTiming();
     }
+}
+
+// loadScene alone (read, check, build).
+void LoadScene(benchmark::State& state) {
+    const std::string scene = benchScene();
+    timeLoads(state, [&](eng::Engine& engine) { return eng::loadScene(engine, scene); }, true, "cannot load " + scene);
     state.SetLabel(scene);
 }
 BENCHMARK(LoadScene)->Unit(benchmark::kMillisecond);
@@ -62,41 +71,16 @@ BENCHMARK(LoadScene)->Unit(benchmark::kMillisecond);
 // A scene with problems: everything is read and checked, nothing is built. The same scene
 // text with one unknown key at its top, so the whole tree is still walked.
 void LoadSceneRefused(benchmark::State& state) {
-    const std::string scene = benchScene(), data = dataDir();
-    std::string text;
-    {
-        std::FILE* f = std::fopen((scene + "/scene.json").c_str(), "rb");
-        if (!f) {
-            state.SkipWithError("cannot read scene.json");
-            return;
-        }
-        char block[16384];
-        for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) text.append(block, n);
-        std::fclose(f);
-    }
+    const std::string scene = benchScene();
+    std::string text = eng::readFileBytes(scene + "/scene.json").value_or("");
     const size_t brace = text.find('{');
     if (brace == std::string::npos) {
-        state.SkipWithError("scene.json is not an object");
+        state.SkipWithError("scene.json cannot be read or is not an object");
         return;
     }
     text.insert(brace + 1, "\"not a key\": 1,");
-    for (auto _ : state) {
-        state.PauseTiming();
-        eng::resetAllStatics();
-        {
-            eng::HeadlessBackend backend(eng::PlatformKind::Web, data);
-            eng::Engine engine(backend);
-            registerGameComponents(engine.registry());
-            state.ResumeTiming();
-            const eng::LoadResult loaded = eng::loadSceneFromString(engine, text, scene);
-            state.PauseTiming();
-            if (loaded.ok()) {
-                state.SkipWithError("the changed scene loaded");
-                break;
-            }
-        }
-        state.ResumeTiming();
-    }
+    timeLoads(state, [&](eng::Engine& engine) { return eng::loadSceneFromString(engine, text, scene); }, false,
+              "the changed scene loaded");
 }
 BENCHMARK(LoadSceneRefused)->Unit(benchmark::kMillisecond);
 
