@@ -1,14 +1,14 @@
 // Loading the bundled game's scene, in the steps the web page times between its data folder
 // being mounted and the game started: the engine with the game's component types, the scene
 // read and checked (scene.json, its included files, picture heads), the staged scene built
-// into the engine, and the scene's start. The scene is $ESCAPE_BENCH_SCENE, else content/.
+// into the engine, and the scene's start. The scene is $ESCAPE_BENCH_SCENE, else the bundled game.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "app/game_hooks.h"
+#include "bench/bench_scene.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/loader/file_bytes.h"
@@ -16,10 +16,8 @@
 
 namespace {
 
-std::string benchScene() {
-    if (const char* dir = std::getenv("ESCAPE_BENCH_SCENE"); dir && dir[0]) return dir;
-    return ESCAPE_SOURCE_DIR "/content";
-}
+using benchscene::benchScene;
+using benchscene::loadAndStart;
 
 std::string dataDir() { return (std::filesystem::temp_directory_path() / "escape-scene-load-bench").string(); }
 
@@ -91,13 +89,7 @@ void LoadAndStart(benchmark::State& state) {
         eng::resetAllStatics();
         eng::HeadlessBackend backend(eng::PlatformKind::Web, data);
         eng::Engine engine(backend);
-        registerGameComponents(engine.registry());
-        const eng::LoadResult loaded = eng::loadScene(engine, scene);
-        if (!loaded.ok()) {
-            state.SkipWithError(("cannot load " + scene + ":\n" + loaded.report()).c_str());
-            break;
-        }
-        engine.scene().start();
+        if (!loadAndStart(state, engine, scene)) break;
         benchmark::DoNotOptimize(&engine);
     }
     state.SetLabel(scene);

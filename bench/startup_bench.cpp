@@ -16,19 +16,15 @@
 #include <filesystem>
 #include <string>
 
-#include "app/game_hooks.h"
+#include "bench/bench_scene.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/loader/scene_loader.h"
 
 namespace {
 
-std::string benchScene() {
-    if (const char* dir = std::getenv("ESCAPE_BENCH_SCENE"); dir && dir[0]) return dir;
-    const std::string game = ESCAPE_SOURCE_DIR "/content";
-    if (std::filesystem::exists(game + "/scene.json")) return game;
-    return ESCAPE_SOURCE_DIR "/tests/scenes/plain";
-}
+using benchscene::benchScene;
+using benchscene::loadAndStart;
 
 double peakRssMiB() {
     rusage usage{};
@@ -43,13 +39,7 @@ void StartupToFirstFrame(benchmark::State& state) {
         eng::resetAllStatics();
         eng::HeadlessBackend backend(eng::PlatformKind::Desktop, data);
         eng::Engine engine(backend);
-        registerGameComponents(engine.registry());
-        const eng::LoadResult loaded = eng::loadScene(engine, scene);
-        if (!loaded.ok()) {
-            state.SkipWithError(("cannot load " + scene + ":\n" + loaded.report()).c_str());
-            break;
-        }
-        engine.scene().start();
+        if (!loadAndStart(state, engine, scene)) break;
         engine.step(1.0f / 60);
         const eng::Bitmap& frame = backend.renderLastFrame();
         benchmark::DoNotOptimize(frame.pixels.data());
