@@ -4,6 +4,7 @@
 #include "scenes/Zoom_Touch.h"
 #include "state/scene_util.h"
 #include "services/EMP_Script.h"
+#include "services/web_links.h"
 #include "state/Global.h"
 
 const eng::ComponentType& Click_fun::Type() {
@@ -16,13 +17,6 @@ const eng::ComponentType& Menu_Script::Type() {
         .op("clk_enab_fun", &Menu_Script::clk_enab_fun)
         .op("menu_closed", &Menu_Script::menu_closed);
     return t;
-}
-
-void open_address(eng::Engine& engine, const std::string& address) {
-    if (engine.platform() == eng::PlatformKind::Web)
-        engine.callPage("escapeOpenUrl", {address});
-    else
-        engine.openUrl(address);
 }
 
 namespace {
@@ -74,13 +68,13 @@ void Click_fun::dispatch(Global& g) {
         g.Play_Sound("Clk_snd");
         if (auto* emp = g.EMP_Script.get()) emp->Share_Game();
     } else if (name == "Web_logo") {
-        open_address(engine(), g.web_home);
+        game::openInNewTab(engine(), g.web_home);
     } else if (name == "Android_link") {
-        open_address(engine(), g.android);
+        game::openInNewTab(engine(), g.android);
     } else if (name == "Walkthrough") {
         if (platform == eng::PlatformKind::Web) {
             g.play_web_ad();
-            open_address(engine(), g.walkthrough);
+            game::openInNewTab(engine(), g.walkthrough);
         } else if (platform == eng::PlatformKind::Android) {
             if (auto* emp = g.EMP_Script.get()) emp->ShowRewardedAds();
         }
@@ -138,7 +132,7 @@ void Menu_Script::onPointerUp(const eng::PointerEvent&) {
     Global::mouse_enabled = false;
     if (name == "Walkthrough") {
         if (engine().platform() == eng::PlatformKind::Web)
-            open_address(engine(), g->walkthrough);
+            game::openInNewTab(engine(), g->walkthrough);
         else if (auto* emp = g->EMP_Script.get())
             emp->ShowRewardedAds();
         engine().tweens().scale(self, temp_scale, 0.1f);

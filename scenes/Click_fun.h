@@ -1,5 +1,6 @@
 // Generic buttons and the settings menu. Both act on release, close the input gate for a
-// moment after an action and save after every accepted release.
+// moment after an action and save after every accepted release. The links open
+// their addresses through game::openInNewTab (services/web_links.h).
 #pragma once
 
 #include "platform/class_wide.h"
@@ -35,7 +36,3 @@ public:
     void clk_enab_fun();
     void menu_closed();
 };
-
-// Opens a web address: on the web build through the hosting page (the address is handed
-// over as a string value, never as script text); elsewhere with the platform's opener.
-void open_address(eng::Engine& engine, const std::string& address);

@@ -1,6 +1,7 @@
 #include "services/EMP_Script.h"
 
 #include "platform/engine.h"
+#include "services/web_links.h"
 #include "state/Global.h"
 #include "state/scene_util.h"
 
@@ -71,7 +72,7 @@ void EMP_Script::Quit_fun() {
 void EMP_Script::Share_Game() {}
 
 void EMP_Script::open_video() {
-    if (Global* g = Global::of(*this)) engine().openUrl("https://" + g->youtube);
+    if (Global* g = Global::of(*this)) game::openInNewTab(engine(), "https://" + g->youtube);
 }
 
 // ---- The interstitial ----
@@ -148,6 +149,6 @@ void EMP_Script::RV_Closed() {
 void EMP_Script::Rating_Game() {
     if (NativeDialog* d = dialogs())
         d->ShowChoice("Like this game?", "Please rate to support future updates!",
-                      {"Rate app", [this] { engine().openUrl(store_address + "/store/apps/details?id=" + application_id); }},
+                      {"Rate app", [this] { game::openInNewTab(engine(), store_address + "/store/apps/details?id=" + application_id); }},
                       {"later", {}}, {"No, thanks", {}});
 }

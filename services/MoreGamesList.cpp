@@ -86,12 +86,7 @@ void MoreGamesList::nextIcon(int i) {
 
 void MoreGamesList::ItemClicked(int itemIndex) {
     if (itemIndex < 0 || itemIndex >= static_cast<int>(allGames.size())) return;
-    const std::string& url = allGames[size_t(itemIndex)].Gameurl;
-    if (!game::isWebAddress(url)) {
-        engine().log().write("more games: not a web address, not opened: " + url);
-        return;
-    }
-    game::openInNewTab(engine(), url);
+    game::openInNewTab(engine(), allGames[size_t(itemIndex)].Gameurl);
 }
 
 void MoreGamesList::more_game() {

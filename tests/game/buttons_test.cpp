@@ -2,6 +2,7 @@
 // switches, the walkthrough entry per platform, one generic button at a time, the menu
 // blocking them, the links, the sound button, number-lock wheels and opening addresses.
 #include "scenes/Click_fun.h"
+#include "services/web_links.h"
 #include "services/NativeDialog.h"
 #include "tests/game/game_support.h"
 
@@ -253,19 +254,48 @@ TEST_F(Buttons, TheLinksOpenTheirAddresses) {
     }
 }
 
+// The scene's addresses are opened only when they are web addresses, whatever the button:
+// a program, a file or an address without a host goes nowhere and leaves a line in the log.
+TEST_F(Buttons, TheLinksOpenNothingThatIsNoWebAddress) {
+    for (PlatformKind p : {PlatformKind::Desktop, PlatformKind::Web}) {
+        SCOPED_TRACE(static_cast<int>(p));
+        launch(Launch().on(p).before([](eng::Engine& e) {
+            Global* g = e.scene().root().get<Global>();
+            ASSERT_NE(g, nullptr);
+            g->web_home = "/usr/bin/xterm";
+            g->android = "file:///etc/passwd";
+            g->walkthrough = "https:///";
+        }));
+        start();
+        click("inventory/Web_logo");
+        wait(0.2);
+        int refused = 1;
+        if (p == PlatformKind::Web) {
+            click("inventory/Android_link");
+            wait(0.2);
+            tap("Menu/setting_btn", 0.35);
+            tap("Menu/Walkthrough", 0.35);
+            refused = 3;
+        }
+        EXPECT_TRUE(pageOpens().empty());
+        EXPECT_TRUE(backend->openedUrls().empty());
+        EXPECT_EQ(logCount("not a web address, not opened"), refused);
+    }
+}
+
 // The web build hands the address to the page as a value: quotes and script tags in it
 // stay characters of the address, and nothing is run as script text.
 TEST_F(Buttons, AnAddressIsHandedOverAsAValue) {
     const std::string hostile = "https://games.example/?q=');alert(document.cookie);('</script><script>alert(1)</script>\"";
     launch(Launch().on(PlatformKind::Web));
     const size_t calls = backend->pageCalls().size();
-    open_address(*engine, hostile);
+    game::openInNewTab(*engine, hostile);
     ASSERT_EQ(backend->pageCalls().size(), calls + 1);
     EXPECT_EQ(backend->pageCalls().back(), "escapeOpenUrl(" + hostile + ")");
     EXPECT_TRUE(backend->openedUrls().empty());
 
     launch(Launch().on(PlatformKind::Desktop));
-    open_address(*engine, hostile);
+    game::openInNewTab(*engine, hostile);
     EXPECT_EQ(backend->openedUrls(), std::vector<std::string>{hostile});
 }
 

@@ -208,6 +208,21 @@ TEST_F(MoreGames, TheMakersPagesOpenFromTheirButtons) {
                                         "escapeOpenUrl(" + ServiceSettings::of(*list).social_page + ")"}));
 }
 
+TEST_F(MoreGames, TheMakersPagesThatAreNoWebAddressesAreNotOpened) {
+    TestHttpServer none({});
+    for (PlatformKind p : {PlatformKind::Web, PlatformKind::Desktop}) {
+        SCOPED_TRACE(p == PlatformKind::Web ? "web" : "desktop");
+        start(none, p);
+        global->web_home = "/usr/bin/xterm";
+        component<ServiceSettings>("services")->social_page = "file:///etc/passwd";
+        click("GameComplete/more_games");
+        click("GameComplete/social");
+        EXPECT_TRUE(pageCallsOf("escapeOpenUrl").empty());
+        EXPECT_TRUE(backend->openedUrls().empty());
+        EXPECT_EQ(logCount("not a web address, not opened"), 2);
+    }
+}
+
 TEST(ButtonExtension, AListenerGetsTheValueCapturedWhenItWasAdded) {
     eng::NullBackend backend;
     eng::Engine e(backend);

@@ -133,6 +133,25 @@ TEST_F(PhoneAds, TheWalkthroughWatchedToTheEndOpensTheVideoAndIsKeptForTheRun) {
     EXPECT_EQ(backend->openedUrls()[1], "https://" + global->youtube);
 }
 
+// The store page and the video are opened only as web addresses: a store address of another
+// scheme, or a video address that leaves no host, opens nothing.
+TEST_F(PhoneAds, TheStoreAndVideoAddressesOpenOnlyAsWebAddresses) {
+    start(PlatformKind::Android, false);  // no ad: the walkthrough offer is the video
+    newGame();
+    emp->store_address = "file:///etc";
+    emp->Rating_Game();
+    ASSERT_TRUE(active("Dialog"));
+    click("Dialog/accept");
+    for (const char* video : {"/watch?v=1", "video.example/watch?v=1"}) {
+        global->youtube = video;
+        walkthroughButton();
+        ASSERT_EQ(dialogTitle(), "Need Help");
+        click("Dialog/accept");
+    }
+    EXPECT_EQ(logCount("not a web address, not opened"), 2);
+    EXPECT_EQ(backend->openedUrls(), std::vector<std::string>{"https://video.example/watch?v=1"});
+}
+
 TEST_F(PhoneAds, ClosingTheRewardedAdEarlyShowsSorryAndLoadsANewAd) {
     newGame();
     wait(3);
