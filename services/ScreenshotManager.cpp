@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/png_encode.h"
+#include "platform/relative_path.h"
 #include "state/Global.h"
 
 template <> struct eng::RecordFields<CaptureResolution> {
@@ -20,9 +21,30 @@ const eng::ComponentType& ScreenshotManager::Type() {
     static const eng::ComponentType t = eng::describe<ScreenshotManager>("ScreenshotManager")
         .field("resolutions", &ScreenshotManager::resolutions)
         .field("export_folder", &ScreenshotManager::export_folder)
+        .check([](const ScreenshotManager& m, eng::ComponentCheck& c) {
+            if (const auto why = eng::pathLeavesFolder(m.export_folder)) c.problem("export_folder", *why);
+            if (const auto why = captureBoundsProblem(m.resolutions)) c.problem("resolutions", *why);
+        })
         .op("CaptureAll", &ScreenshotManager::CaptureAll)
         .op("ExportAll", &ScreenshotManager::ExportAllOp);
     return t;
+}
+
+std::optional<std::string> captureBoundsProblem(const std::vector<CaptureResolution>& resolutions) {
+    if (resolutions.size() > kMaxCaptureResolutions)
+        return std::to_string(resolutions.size()) + " capture resolutions; at most " +
+               std::to_string(kMaxCaptureResolutions);
+    int64_t pixels = 0;
+    for (size_t i = 0; i < resolutions.size(); ++i) {
+        const CaptureResolution& r = resolutions[i];
+        if (r.width > kMaxCaptureSide || r.height > kMaxCaptureSide)
+            return "entry " + std::to_string(i) + " is " + std::to_string(r.width) + "x" + std::to_string(r.height) +
+                   "; a side of at most " + std::to_string(kMaxCaptureSide);
+        if (r.width > 0 && r.height > 0) pixels += int64_t(r.width) * r.height;
+    }
+    if (pixels > kMaxCapturePixels)
+        return std::to_string(pixels) + " pixels in all; at most " + std::to_string(kMaxCapturePixels);
+    return std::nullopt;
 }
 
 void ScreenshotManager::RemoveHandler(const void* owner) {
@@ -38,6 +60,11 @@ size_t ScreenshotManager::HandlerCount(const void* owner) {
 
 void ScreenshotManager::CaptureAll() {
     if (capturing_) return;
+    if (const auto why = captureBoundsProblem(resolutions)) {
+        if (!boundsLogged_) engine().log().write("screenshot: nothing captured: " + *why);
+        boundsLogged_ = true;  // the room asks every frame: one line is enough
+        return;
+    }
     std::vector<std::pair<int, int>> sizes;
     std::vector<size_t> which;
     for (size_t i = 0; i < resolutions.size(); ++i)
@@ -95,6 +122,10 @@ eng::Sprite ScreenshotManager::FirstActiveTexture() const {
 std::vector<std::string> ScreenshotManager::ExportAll() {
     std::vector<std::string> written;
     namespace fs = std::filesystem;
+    if (const auto why = eng::pathLeavesFolder(export_folder)) {
+        engine().log().write("screenshot: nothing exported: the export folder " + *why);
+        return written;
+    }
     const fs::path dir = fs::path(engine().persistentDataPath()) / export_folder;
     std::error_code ec;
     fs::create_directories(dir, ec);

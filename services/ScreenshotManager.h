@@ -7,7 +7,17 @@
 // for the run) and every handler in the list is called once, in order. Handlers remove
 // themselves; one that is added again while a capture is on its way is called again.
 // Asking while a capture is on its way adds nothing: that capture serves.
+//
+// The scene's values are checked when it loads: the export folder is a path inside the
+// data folder (relative, no ".."), and the resolutions are at most kMaxCaptureResolutions
+// with at most kMaxCapturePixels in all (each capture is held several times over: the
+// frame's pixels, the engine's last capture of that size and the texture). A list changed
+// beyond the bounds at run time captures nothing; a folder changed to leave the data
+// folder exports nothing; both leave a line in the log.
 #pragma once
+
+#include <cstdint>
+#include <optional>
 
 #include <functional>
 #include <string>
@@ -22,6 +32,13 @@ struct CaptureResolution {
     bool active = true;
 };
 
+inline constexpr size_t kMaxCaptureResolutions = 8;
+inline constexpr int64_t kMaxCapturePixels = int64_t(3840) * 2160 * 4;  // four 4K captures
+inline constexpr int kMaxCaptureSide = 8192;                             // what the engine captures
+
+// Why `resolutions` are beyond the bounds above (field-less text), or nothing.
+std::optional<std::string> captureBoundsProblem(const std::vector<CaptureResolution>& resolutions);
+
 class ScreenshotManager : public eng::Component {
     ENG_COMPONENT(ScreenshotManager)
 public:
@@ -35,7 +52,7 @@ public:
     static size_t HandlerCount(const void* owner);
 
     std::vector<CaptureResolution> resolutions{CaptureResolution{}};
-    std::string export_folder = "screenshots";  // under the data folder
+    std::string export_folder = "screenshots";  // inside the data folder
 
     void CaptureAll();
     bool capturing() const { return capturing_; }
@@ -48,6 +65,7 @@ public:
 private:
     void captured(std::vector<eng::FrameCapture> shots, std::vector<size_t> which);
     bool capturing_ = false;
+    bool boundsLogged_ = false;
     std::vector<eng::Sprite> textures_;  // by resolution
     int exports_ = 0;
 };

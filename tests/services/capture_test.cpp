@@ -1,8 +1,11 @@
 // The screen capture: the scale from the container's height and the capture's, at most
 // one pending capture however often the room asks, the handler list's own rule (one run
-// per entry, the last run wins), the export to PNG files, and the room view driving it.
+// per entry, the last run wins), the export to PNG files, and the room view driving it;
+// the scene's export folder and resolutions checked when it loads.
 #include <filesystem>
 
+#include "app/game_hooks.h"
+#include "platform/loader/scene_loader.h"
 #include "platform/png_encode.h"
 #include "platform/render/png_io.h"
 #include "services/MyScreenShot.h"
@@ -134,6 +137,89 @@ TEST_F(Capture, TheCaptureShowsTheDrawnFrameAndIsExportedAsPngFiles) {
     ASSERT_TRUE(eng::readPng(files[0].string(), read, &error)) << error;
     EXPECT_EQ(read.width, 64);
     EXPECT_EQ(read.height, 36);
+}
+
+// The load's report of a scene with one capture service of the given fields ("" when it loads).
+std::string managerProblems(const std::string& data, const std::string& fields) {
+    eng::HeadlessBackend b(eng::PlatformKind::Desktop, data);
+    eng::Engine e(b);
+    registerGameComponents(e.registry());
+    const eng::LoadResult r = eng::loadSceneFromString(
+        e, R"({"root": {"children": [{"name": "manager", "components": [{"type": "ScreenshotManager", )" + fields + "}]}]}}",
+        gametest::contentDir(), "test scene");
+    return r.ok() ? "" : r.report();
+}
+
+std::string resolutionsOf(int count, int width, int height) {
+    std::string s = R"("resolutions": [)";
+    for (int i = 0; i < count; ++i)
+        s += std::string(i ? ", " : "") + R"({"width": )" + std::to_string(width) + R"(, "height": )" +
+             std::to_string(height) + "}";
+    return s + "]";
+}
+
+TEST_F(Capture, TheExportFolderIsAPathInsideTheDataFolder) {
+    struct Case {
+        const char* folder;
+        bool ok;
+    };
+    for (const Case& c : {Case{"screenshots", true}, Case{"shots/today", true}, Case{"./shots", true}, Case{"a..b", true},
+                          Case{"", true}, Case{"/tmp/escape-shots", false}, Case{"../outside", false},
+                          Case{"shots/../../outside", false}, Case{"..", false}, Case{"..\\outside", false},
+                          Case{"\\\\server\\share", false}, Case{"C:shots", false}, Case{"C:/shots", false}}) {
+        SCOPED_TRACE(c.folder);
+        std::string json;  // the folder as a JSON string
+        for (const char* ch = c.folder; *ch; ++ch) json += *ch == '\\' ? std::string("\\\\") : std::string(1, *ch);
+        const std::string report = managerProblems(data.path(), R"("export_folder": ")" + json + "\"");
+        if (c.ok) {
+            EXPECT_EQ(report, "");
+        } else {
+            EXPECT_NE(report.find("manager: ScreenshotManager.export_folder: "), std::string::npos) << report;
+        }
+    }
+}
+
+TEST_F(Capture, TheResolutionsAreBoundedInNumberAndPixels) {
+    struct Case {
+        int count, width, height;
+        bool ok;
+    };
+    for (const Case& c : {Case{8, 64, 36, true}, Case{4, 3840, 2160, true}, Case{1, 8192, 8192, false},
+                          Case{9, 64, 36, false}, Case{5, 3840, 2160, false}, Case{40, 8192, 8192, false},
+                          Case{1, 8193, 1, false}, Case{1, 1, 8193, false}}) {
+        SCOPED_TRACE(std::to_string(c.count) + " x " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        const std::string report = managerProblems(data.path(), resolutionsOf(c.count, c.width, c.height));
+        if (c.ok) {
+            EXPECT_EQ(report, "");
+        } else {
+            EXPECT_NE(report.find("manager: ScreenshotManager.resolutions: "), std::string::npos) << report;
+        }
+    }
+}
+
+// What code sets after the load is held to the same rules: nothing is written outside the
+// data folder, and a list beyond the bounds captures nothing.
+TEST_F(Capture, ValuesSetAtRunTimeStayWithinTheSameBounds) {
+    start(64, 36, 36);
+    shot->Capture();
+    frames(2);
+    ASSERT_TRUE(manager->FirstActiveTexture().valid());
+    const std::filesystem::path outside = std::filesystem::path(data.path()).parent_path() / "escape-capture-outside";
+    std::filesystem::remove_all(outside);
+    manager->export_folder = "../escape-capture-outside";
+    EXPECT_TRUE(manager->ExportAll().empty());
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    std::filesystem::remove_all(outside);  // what a faulty export made
+    EXPECT_EQ(logCount("screenshot: nothing exported"), 1);
+
+    const int drawn = backend->captures();
+    manager->resolutions.assign(kMaxCaptureResolutions + 1, CaptureResolution{64, 36, true});
+    for (int i = 0; i < 3; ++i) {
+        manager->CaptureAll();
+        frames(2);
+    }
+    EXPECT_EQ(backend->captures(), drawn);
+    EXPECT_EQ(logCount("screenshot: nothing captured"), 1);
 }
 
 TEST(PngEncode, WritesWhatAPngReaderReadsBack) {
