@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/relative_path.h"
+
 namespace eng {
 
 namespace {
@@ -258,6 +260,8 @@ private:
             cmd_.op = ScriptOp::Screenshot;
             if (!textArg(rest, "screenshot")) return false;
             if (cmd_.text.size() > 4 && cmd_.text.ends_with(".png")) cmd_.text.resize(cmd_.text.size() - 4);
+            // The picture goes into the --out folder, never beside or above it.
+            if (const auto why = pathLeavesFolder(cmd_.text)) return fail("screenshot " + *why);
             return true;
         }
         if (word == "expect") return expectation(rest);

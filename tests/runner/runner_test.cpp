@@ -229,6 +229,21 @@ TEST_F(RunnerTest, ScreenshotIsWrittenToTheOutFolder) {
     EXPECT_EQ(std::string(sig, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
+// A name that would leave the out folder is the script's mistake: nothing runs, nothing is written.
+TEST_F(RunnerTest, AScreenshotNameThatLeavesTheOutFolderStopsTheRun) {
+    for (const std::string& name : {std::string("../escaped"), (dir_ / "escaped").string()}) {
+        SCOPED_TRACE(name);
+        const auto script = write("shot.scenario", "scene " + kScenes + "pointer\nframes 1\nscreenshot " + name + "\n");
+        eng::RunnerOptions o;
+        o.outDir = (dir_ / "shots").string();
+        const RunResult r = run(script, o);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(script + ":3: screenshot \""), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << "no frame ran";
+        EXPECT_FALSE(fs::exists(dir_ / "escaped.png"));
+    }
+}
+
 TEST_F(RunnerTest, ExpectSoundChecksOrderSinceTheLastMatch) {
     const auto script = write("snd.scenario", "scene " + kScenes + "pointer\n"
                                               "click Front\nclick Front\n"
