@@ -158,8 +158,9 @@ bool DesktopBackend::showNotification(const std::string& title, const std::strin
         return true;
     }
     std::string error;
+    const bool wasAvailable = notifier_.available();
     if (notifier_.show(title, message, &error)) return true;
-    report("notification not shown: " + error);
+    if (wasAvailable) report("notification not shown: " + error);  // unavailable: said once
     return false;
 }
 

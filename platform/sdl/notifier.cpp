@@ -2,6 +2,9 @@
 
 #include <libnotify/notify.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/sdl/late_library.h"
 
 namespace eng::desktop {
@@ -32,6 +35,17 @@ const Notify& notifyLibrary() {
     return api;
 }
 
+// A session bus the user runs already: its address in the environment, or the socket
+// that systemd and dbus-broker put in the user's runtime folder.
+bool sessionBusRunning() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
+}
+
 }  // namespace
 
 Notifier::Notifier(std::string appName) : appName_(std::move(appName)) {}
@@ -42,6 +56,17 @@ Notifier::~Notifier() {
 
 bool Notifier::show(const std::string& title, const std::string& message, std::string* error) {
     // Initialised on first use: a game that never notifies never touches D-Bus.
+    if (unavailable_) {
+        if (error) *error = "notifications are unavailable: no D-Bus session bus";
+        return false;
+    }
+    if (!initialised_ && !sessionBusRunning()) {
+        unavailable_ = true;
+        if (error)
+            *error = "notifications are unavailable: no D-Bus session bus (DBUS_SESSION_BUS_ADDRESS is not set and "
+                     "there is no $XDG_RUNTIME_DIR/bus)";
+        return false;
+    }
     const Notify& api = notifyLibrary();
     if (!api.ready) {
         if (error) *error = "cannot show notifications: " + api.error;

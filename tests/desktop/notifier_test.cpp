@@ -1,6 +1,7 @@
 // Desktop notifications go through the desktop's notification service: on a private
 // session bus of the test's own, a stand-in daemon owns org.freedesktop.Notifications and
-// records what libnotify sends it; without a bus the notifier fails with the reason.
+// records what libnotify sends it; without a bus the notifier fails with the reason, and
+// without one of the user's it starts none.
 #include <gtest/gtest.h>
 
 #include <gio/gio.h>
@@ -9,12 +10,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/engine.h"
+#include "platform/sdl/desktop_backend.h"
 #include "platform/sdl/notifier.h"
+#include "tests/desktop/desktop_support.h"
 
 namespace {
 
@@ -22,8 +27,11 @@ namespace {
 // the summary and body of each Notify call.
 class NotificationBus {
 public:
-    NotificationBus() {
-        FILE* p = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+    // `listen`: the bus's address ("unix:path=..."), or empty for one of dbus-daemon's choosing.
+    explicit NotificationBus(const std::string& listen = "") {
+        const std::string command = "dbus-daemon --session --fork --print-address=1 --print-pid=1" +
+                                    (listen.empty() ? std::string() : " --address=" + listen) + " 2>/dev/null";
+        FILE* p = popen(command.c_str(), "r");
         if (!p) return;
         char line[512];
         if (fgets(line, sizeof line, p)) address_ = trim(line);
@@ -143,6 +151,63 @@ TEST(Notifier, ANotificationReachesTheDesktopsNotificationService) {
     }
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     EXPECT_EQ(bus.received(), std::vector<std::string>{"escape-room-test | The Stargazer's House | A new room opens"});
+}
+
+// With no session bus of the user's (no address in the environment, no bus socket in the
+// runtime folder) nothing starts one: a dbus-launch on the PATH that leaves a mark when run
+// stays unrun, the show fails with why, and later shows fail at once, saying so once.
+TEST(Notifier, WithoutTheUsersSessionBusNoBusIsStartedAndItIsUnavailable) {
+    desktop_test::ScratchDir dir;
+    const std::filesystem::path bin = dir.file("bin"), runtime = dir.file("runtime"), mark = dir.file("dbus-launch-ran");
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(runtime);
+    desktop_test::writeFile((bin / "dbus-launch").string(), "#!/bin/sh\ntouch '" + mark.string() + "'\nexit 1\n");
+    std::filesystem::permissions(bin / "dbus-launch", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const std::string searched = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
+    desktop_test::ScopedEnv onPath("PATH", searched.c_str());
+    desktop_test::ScopedEnv noAddress("DBUS_SESSION_BUS_ADDRESS", nullptr);
+    desktop_test::ScopedEnv noSocket("XDG_RUNTIME_DIR", runtime.c_str());
+    desktop_test::ScopedEnv display("DISPLAY", ":97");  // D-Bus launches a bus only for a display
+
+    eng::desktop::Notifier notifier("escape-room-test");
+    EXPECT_TRUE(notifier.available());
+    std::string error;
+    EXPECT_FALSE(notifier.show("Title", "Message", &error));
+    EXPECT_NE(error.find("no D-Bus session bus"), std::string::npos) << error;
+    EXPECT_FALSE(notifier.available());
+    EXPECT_FALSE(notifier.show("Title", "Again", &error));
+    EXPECT_FALSE(std::filesystem::exists(mark)) << "a session bus was started for the notification";
+
+    // The desktop backend says so in its log once, however often the game notifies.
+    eng::DesktopBackendOptions options;
+    options.dataDir = dir.file("data");
+    eng::DesktopBackend backend(options);
+    eng::Engine engine(backend);
+    backend.attach(engine);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(backend.showNotification("Title", "Message"));
+    int said = 0;
+    for (const std::string& line : engine.log().lines())
+        if (line.find("no D-Bus session bus") != std::string::npos) ++said;
+    EXPECT_EQ(said, 1);
+    EXPECT_FALSE(std::filesystem::exists(mark));
+    backend.detach();
+}
+
+// The user's bus socket in the runtime folder is a session bus, as D-Bus itself takes it.
+TEST(Notifier, TheBusSocketInTheRuntimeFolderServes) {
+    desktop_test::ScratchDir runtime;
+    NotificationBus bus("unix:path=" + runtime.file("bus"));
+    if (!bus.ready()) GTEST_SKIP() << "no dbus-daemon to make a session bus with";
+    desktop_test::ScopedEnv noAddress("DBUS_SESSION_BUS_ADDRESS", nullptr);
+    desktop_test::ScopedEnv socket("XDG_RUNTIME_DIR", runtime.path().c_str());
+    std::string error;
+    {
+        eng::desktop::Notifier notifier("escape-room-test");
+        ASSERT_TRUE(notifier.show("The Stargazer's House", "Through the runtime folder", &error)) << error;
+    }
+    EXPECT_EQ(bus.received(),
+              std::vector<std::string>{"escape-room-test | The Stargazer's House | Through the runtime folder"});
 }
 
 TEST(Notifier, WithoutASessionBusItFailsWithTheReason) {
