@@ -5,8 +5,8 @@
 //   - no end screen shows before the final board (the front door's lock, hit 16) is done;
 //   - the save file reads back and equals the state in memory once the game is at rest;
 //   - no flag that play only ever sets goes back to false;
-// and every few steps, after a quiet while, input answers again (the input gate open and no
-// button waiting for its release).
+// and every few steps, after a quiet while, input answers again (the input gate is open, and
+// an open zoom or inner view closes with its close button).
 //
 // Deterministic: the game's random source and the hands' share one seed. MONKEY_STEPS
 // (steps per state, default 120) and MONKEY_SEEDS (seeds per state, default 1) make a
@@ -18,7 +18,6 @@
 
 #include "items/Inventory_Script.h"
 #include "platform/engine.h"
-#include "scenes/Click_fun.h"
 #include "state/Global.h"
 #include "state/savefile/nrbf_reader.h"
 #include "state/savefile/save_file.h"
@@ -220,7 +219,16 @@ protected:
         wait(7);
         if (endScreenShown()) return "";
         if (!Global::mouse_enabled) return "input stays closed (mouse_enabled false)";
-        if (Click_fun::clk_enable != 0) return "a button waits for a release that never comes";
+        if ((Global::zoom || Global::inner_open) && !Global::menu_open) {  // the close button answers
+            click("zoom_container/zoom_close");
+            wait(0.3);
+            if (Global::inner_open) return "the close button does not close the inner view";
+            if (Global::zoom && !Global::inner_open) {
+                click("zoom_container/zoom_close");
+                wait(0.3);
+            }
+            if (Global::zoom) return "the close button does not close the zoom view";
+        }
         std::string error;
         const auto bytes = save::readFile(global->saveFilePath(), &error);
         if (!bytes) return saveFileExists() ? "the save file cannot be read: " + error : "";
