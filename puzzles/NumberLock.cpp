@@ -66,7 +66,7 @@ bool NumberLock::pick_open() const { return Global::mouse_enabled && Global::zoo
 
 void NumberLock::on_skip_click() {
     // The skip button is a button of the lock: input waits for the answer test.
-    if (flag(Global::code_arr, Global::current_zoom)) return;
+    if (!skip_open()) return;
     Global::mouse_enabled = false;
     skip_fun();
 }

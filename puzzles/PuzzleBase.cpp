@@ -102,6 +102,7 @@ bool PuzzleBase::accepts(eng::GameObject target) const {
 // ---- The skip ----
 
 void PuzzleBase::on_skip_click() {
+    if (!skip_open()) return;
     move = false;
     skip_val = true;
     skip_fun();
@@ -119,8 +120,20 @@ void PuzzleBase::skip_visible() {
         if (::Global* g = global()) g->skip_ad_alert_show();
 }
 
+bool PuzzleBase::solved() const { return flag(Global::code_arr, Global::current_zoom); }
+
+bool PuzzleBase::skip_open() const {
+    // Open in its view and not solved; a skip already waiting for its answer test is the same skip.
+    return gameObject().activeInHierarchy() && !solved() && engine().time() >= skip_due_;
+}
+
 void PuzzleBase::skip_fun() {
+    // Scenes bind the skip button to this operation as well as the puzzle's own pick takes it,
+    // and the button under the zoom container is shown for every view: only a skip of this
+    // puzzle, open and unsolved, counts.
+    if (!skip_open()) return;
     skip_val = true;
+    skip_due_ = engine().time() + row().check_after_skip;
     ::Global* g = global();
     switch (row().skip_ad) {
     case PuzzleRow::SkipAd::Direct:
@@ -159,7 +172,7 @@ void PuzzleBase::check_fun() {
 
 void PuzzleBase::succeed() {
     ::Global* g = global();
-    if (!g) return;
+    if (!g || solved()) return;  // a success runs once: a second answer test of a solved puzzle does nothing
     Global::mouse_enabled = false;
     puzzle::set_flag(Global::code_arr, Global::current_zoom);
     if (saw_another_hint != 0 && !puzzle::set_flag(Global::seen_arr, saw_another_hint))

@@ -46,6 +46,11 @@
 // flag; for the classes that test the view, the view it was opened in), so a view closed
 // before the 10 s offers no skip over the room or over another view's puzzle; and the seen
 // flag of `saw_another_hint` is set before the success's save, so it is saved with the rest.
+//
+// A success runs once: the answer test of a solved puzzle (code_arr of its view set) changes
+// nothing, whatever scheduled it. A skip counts only while the puzzle is shown in its view and
+// unsolved, and once while its answer test waits: a scene may bind the skip button to
+// "skip_fun" beside the puzzle's own pick of "skip", and that button is shown for every view.
 #pragma once
 
 #include <string>
@@ -125,6 +130,8 @@ protected:
 
     // Shared steps.
     ::Global* global() const;  // the scene's Global (class-wide, found at start and enable)
+    bool solved() const;       // code_arr of the open view is set
+    bool skip_open() const;    // a skip counts now: shown in its view, unsolved, none waiting
     bool clue_holds() const;   // the clue condition of the class
     void succeed();            // flags, save, hint flag, inventory removal, open_fun in 0.3 s
     void hint_not_seen();      // a passed test without the clue: the log line only
@@ -136,6 +143,7 @@ private:
     void find_global();
     const PuzzleRow* row_;
     int enabled_zoom_ = 0;  // the view the puzzle was last opened in
+    double skip_due_ = -1;  // the answer test of the last skip falls due then
     static inline eng::ClassWide<eng::ComponentRef<::Global>> global_;
 };
 

@@ -35,6 +35,7 @@ void rot_puzzle::rot_fun() {
 }
 
 void rot_puzzle::ok_fun() {
+    if (solved()) return;  // an entry after the solving one turns nothing back
     rot_clk = false;
     Property* p = round_mc.get<Property>();
     clk_str += std::to_string(p ? p->val : 0) + ",";

@@ -223,7 +223,10 @@ int Zoom_Touch::inner_view_for_item(int item) {
 void Zoom_Touch::open_inner_view(Global& g, int k, eng::GameObject box) {
     if (k < 1 || k >= static_cast<int>(Global::inner_arr.size()) || !Global::inner_arr[static_cast<size_t>(k)]) return;
     const Global::InnerList& list = *Global::inner_arr[static_cast<size_t>(k)];
-    for (size_t i = 1; i < list.size(); ++i) game::setSeenFlags(g.engine(), list[i], "inner" + std::to_string(k));
+    // Saved at once, as a zoom trigger's seen flags are: a clue read in a container is not lost
+    // when the game ends before the next save.
+    for (size_t i = 1; i < list.size(); ++i)
+        game::setSeenFlags(g.engine(), list[i], "inner" + std::to_string(k), [&g] { g.SaveGame(); });
     Global::current_inner_num = k;
     game::hide(box);
     Global::inner_open = true;

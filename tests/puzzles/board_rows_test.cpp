@@ -7,35 +7,6 @@
 namespace boardtest {
 namespace {
 
-using puzzletest::piece;
-
-// A board of each class that its scene check takes.
-Board boardOf(const std::string& type) {
-    if (type == "Swap_All_in_One")
-        return {.type = type, .fields = {{"path_arr", gridPaths(3, 3)}, {"answer", ""}, {"self_puzzle", true}}};
-    if (type == "backup_Swap_Puzzle1") return {.type = type, .pieces = 2};
-    if (type == "backup_empty1") return {.type = type, .pieces = 3};
-    if (type == "backup_swap_empty1") return {.type = type, .pieces = 4};
-    if (type == "Count_Equal_Swap") return {.type = type};
-    if (type == "Swap_Puzzle_No_crop")
-        return {.type = type, .pieces = 12, .cols = 4, .dress = [](json& p, int i) {
-                    p["mask"] = {{"picture", "pictures/tile_1.svg"}, {"front", 10 + i}, {"back", 9 + i}};
-                    p["children"] = json::array({{{"name", "bg"}, {"sprite", {{"picture", "pictures/tile_2.svg"}}}}});
-                }};
-    json buttons = json::array();
-    for (int k = 1; k <= 4; ++k) buttons.push_back(piece("btn" + std::to_string(k), 400, 200 - 90 * k, "pictures/ring_button.svg"));
-    if (type == "Swap_Move") return {.type = type, .pieces = 12, .cols = 4, .extra = buttons};
-    if (type == "move_puzzle1") return {.type = type, .pieces = 12, .cols = 4, .extra = json::array({buttons[0]})};
-    json machine = json::array();
-    for (int n = 1; n <= 10; ++n) machine.push_back(piece("h" + std::to_string(n), -200 + 100 * ((n - 1) % 5), n <= 5 ? 100 : -50));
-    for (int k = 1; k <= 3; ++k) machine.push_back({{"name", "b" + std::to_string(k)}});
-    machine.push_back({{"name", "mover"},
-                       {"position", {0, -200}},
-                       {"children", json::array({piece("btn1", -60, 0, "pictures/ring_button.svg"),
-                                                 piece("btn2", 60, 0, "pictures/ring_button.svg")})}});
-    return {.type = type, .pieces = 0, .extra = machine};
-}
-
 class BoardRows : public BoardTest {};
 
 TEST_F(BoardRows, EachClassShowsAndCallsWhatItsRowSays) {
@@ -61,7 +32,7 @@ TEST_F(BoardRows, EachClassShowsAndCallsWhatItsRowSays) {
         for (eng::PlatformKind platform : {eng::PlatformKind::Web, eng::PlatformKind::Android}) {
             const bool web = platform == eng::PlatformKind::Web;
             puzzletest::standInCalls().clear();
-            startBoard(boardOf(r.type), platform);
+            startBoard(sampleOf(r.type), platform);
             openView();
             if (web) {
                 EXPECT_EQ(active("testing_mc"), r.overlay);

@@ -25,6 +25,10 @@ struct Board {
     json view4 = json::array();                    // objects of zoom view 4
 };
 
+// A puzzle of each of the thirteen classes, by type name, that its scene check takes, as
+// the object "puzzle" in view 3: the swap boards, the ring and block puzzles, and a one-wheel
+// number lock, ten cards, the count board and a dial with its two buttons.
+Board sampleOf(const std::string& type);
 // The scene text with the board in view 3.
 std::string boardScene(const Board& b);
 // The cell of place i, in the puzzle's pixels.

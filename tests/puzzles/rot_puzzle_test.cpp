@@ -81,7 +81,12 @@ TEST_F(Dial, ARightEntryGoesOnAndTheWholeAnswerSolvesIt) {
     enter();
     EXPECT_TRUE(Global::code_arr[3]);
     EXPECT_FALSE(rp().rot_clk);
-    click(path3("dial/turn"));  // the dial no longer turns
+    press(path3("dial/enter"));  // a second entry neither turns the dial back nor reopens it
+    release(path3("dial/enter"));
+    EXPECT_EQ(val(), 180);
+    EXPECT_EQ(rp().clk_str, "270,180,");
+    EXPECT_FALSE(rp().rot_clk);
+    rp().rot_fun();  // the dial no longer turns
     EXPECT_EQ(val(), 180);
     EXPECT_TRUE(Global::zoom);
     wait(0.1);  // open_fun, 0.3 s after the entry
