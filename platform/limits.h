@@ -16,6 +16,12 @@ inline constexpr size_t kMaxTextBytes = 4096;
 inline constexpr int kMaxPictureSide = 8192;
 // The scene's reference resolution, width or height, in pixels (headless frames are drawn at it).
 inline constexpr int kMaxReferenceSide = 8192;
+// A scene's objects, templates among them, once its included files are put in place of their
+// entries (a file included twice counts twice); the bundled game has under a thousand.
+inline constexpr uint64_t kMaxSceneObjects = 100000;
+// The bytes of a scene's included files, each counted as often as it is included: bounds the
+// text that the loader reads into objects (the bundled game's are about 200 KB).
+inline constexpr uint64_t kMaxIncludedBytes = uint64_t(64) << 20;
 // Particles in one burst, and alive at once in one particle system.
 inline constexpr int kMaxParticleBurst = 10000;
 inline constexpr int kMaxLiveParticles = 100000;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/limits.h"
+#include "platform/loader/file_bytes.h"
 #include "platform/loader/file_names.h"
 #include "platform/loader/picture_size.h"
 
@@ -30,7 +31,7 @@ std::optional<std::string> AssetStager::resolve(const std::string& name, std::st
     key = normalFileName(name);
     std::string full = joinFileName(sceneDir_, name);
     if (!listing_.isRegularFile(full)) {
-        error = "missing file '" + full + "'";
+        error = notAFileProblem(full, fileStatus(full).kind);
         return std::nullopt;
     }
     return full;

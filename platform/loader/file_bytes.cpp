@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -31,10 +32,29 @@ std::optional<std::string> readFileBytes(const std::string& path) {
     return bytes;
 }
 
-std::optional<uint64_t> regularFileSize(const std::string& path) {
+FileStatus fileStatus(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return static_cast<uint64_t>(st.st_size);
+    if (::stat(path.c_str(), &st) != 0)
+        return {errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Unreadable, 0};
+    if (S_ISREG(st.st_mode)) return {FileKind::Regular, static_cast<uint64_t>(st.st_size)};
+    return {S_ISDIR(st.st_mode) ? FileKind::Directory : FileKind::Other, 0};
+}
+
+std::optional<uint64_t> regularFileSize(const std::string& path) {
+    const FileStatus s = fileStatus(path);
+    if (s.kind != FileKind::Regular) return std::nullopt;
+    return s.size;
+}
+
+std::string notAFileProblem(const std::string& path, FileKind kind) {
+    switch (kind) {
+    case FileKind::Directory: return "'" + path + "' is a directory";
+    case FileKind::Other: return "'" + path + "' is not a regular file";
+    case FileKind::Unreadable: return "cannot read '" + path + "'";
+    case FileKind::Missing:
+    case FileKind::Regular: break;
+    }
+    return "missing file '" + path + "'";
 }
 
 }  // namespace eng

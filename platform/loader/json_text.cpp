@@ -44,15 +44,19 @@ std::optional<size_t> findTooDeep(std::string_view text) {
 }
 
 // nlohmann's message without its "[json.exception...] parse error at line L, column C: " prefix,
-// since the problem carries the position itself.
+// since the problem carries the position itself, and without the bytes it quotes ("last read:
+// '...'", "number overflow parsing '...'"): an included file may be a link to any file, and
+// what it holds is not for messages.
 std::string plainMessage(const std::string& what) {
-    const auto column = what.find("column ");
-    if (column != std::string::npos) {
-        const auto colon = what.find(": ", column);
-        if (colon != std::string::npos) return what.substr(colon + 2);
+    std::string message = what;
+    if (const auto column = what.find("column "); column != std::string::npos) {
+        if (const auto colon = what.find(": ", column); colon != std::string::npos) message = what.substr(colon + 2);
+    } else if (const auto bracket = what.find("] "); bracket != std::string::npos) {
+        message = what.substr(bracket + 2);
     }
-    const auto bracket = what.find("] ");
-    return bracket != std::string::npos ? what.substr(bracket + 2) : what;
+    if (const auto read = message.find("; last read: "); read != std::string::npos) message.resize(read);
+    if (message.starts_with("number overflow")) message = "a number too large for a double";
+    return message;
 }
 
 // Builds the value as the library's own parser does, and keeps the first problem's words
@@ -98,8 +102,11 @@ std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::st
     LoadProblem p;
     p.file = file;
     // `byte` counts from 1 and points at the character that could not be read.
-    if (sax.placed) textPosition(text, sax.byte > 0 ? sax.byte - 1 : 0, p.line, p.column);
-    p.message = plainMessage(sax.what);
+    const size_t at = sax.byte > 0 ? sax.byte - 1 : 0;
+    if (sax.placed) textPosition(text, at, p.line, p.column);
+    // Text that cannot even begin a value is said to be no JSON, in no words of the library's.
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    p.message = sax.placed && first != std::string_view::npos && at == first ? "not JSON text" : plainMessage(sax.what);
     problems.push_back(std::move(p));
     return std::nullopt;
 }

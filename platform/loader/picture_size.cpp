@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -138,20 +139,28 @@ bool readStartTag(std::string_view s, size_t i, std::string_view& tag, SizeAttri
     }
 }
 
-// A length such as "640", "640px", "12.5mm"; none for percentages and unknown units.
-std::optional<double> svgLength(std::string_view text) {
+// A root element's width or height as written.
+struct SvgLength {
+    enum Kind { kNone, kPixels, kBad } kind = kNone;
+    double pixels = 0;
+};
+
+// A length such as "640", "640px", "12.5mm"; none for percentages and unknown units (the
+// viewBox gives the size then); bad for a number that is no size (infinite, NaN, 0 or less).
+SvgLength svgLength(std::string_view text) {
     const std::string v(text);
     const char* begin = v.c_str();
     char* end = nullptr;
     const double n = std::strtod(begin, &end);
-    if (end == begin || !std::isfinite(n) || n <= 0) return std::nullopt;
+    if (end == begin) return {};
     std::string unit(end);
     unit.erase(std::remove_if(unit.begin(), unit.end(), [](char c) { return isSpace(c); }), unit.end());
     static const std::map<std::string, double> perUnit = {
         {"", 1}, {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
     const auto it = perUnit.find(unit);
-    if (it == perUnit.end()) return std::nullopt;
-    return n * it->second;
+    if (!std::isfinite(n) || n <= 0) return {unit == "%" || it != perUnit.end() ? SvgLength::kBad : SvgLength::kNone, 0};
+    if (it == perUnit.end()) return {};
+    return {SvgLength::kPixels, n * it->second};
 }
 
 std::optional<std::pair<double, double>> viewBoxSize(std::string_view text) {
@@ -173,8 +182,25 @@ std::optional<std::pair<double, double>> viewBoxSize(std::string_view text) {
     return std::make_pair(numbers[2], numbers[3]);
 }
 
-int toPixels(double v) {
-    return static_cast<int>(std::clamp(std::lround(v), 1L, 1L << 20));
+// The sides of a picture, at most this many pixels, as a PNG header may give.
+constexpr double kMaxSide = 1 << 20;
+
+std::string sizeText(double w, double h) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%gx%g", w, h);
+    return text;
+}
+
+// Whole pixels, or none with `error` for a size that no picture could have: not finite, less
+// than half a pixel (nothing once rounded) or beyond kMaxSide (whatever the lengths and the
+// viewBox multiply to).
+std::optional<PictureSize> svgPixels(double w, double h, std::string& error) {
+    const auto sane = [](double v) { return std::isfinite(v) && v >= 0.5 && v <= kMaxSide; };
+    if (!sane(w) || !sane(h)) {
+        error = "the <svg> element gives an impossible size " + sizeText(w, h);
+        return std::nullopt;
+    }
+    return PictureSize{static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
 }
 
 }  // namespace
@@ -202,17 +228,23 @@ std::optional<PictureSize> svgSize(std::string_view head, std::string& error) {
         error = "no <svg> root element";
         return std::nullopt;
     }
-    std::optional<double> w, h;
+    SvgLength w, h;
     if (attrs.width) w = svgLength(*attrs.width);
     if (attrs.height) h = svgLength(*attrs.height);
+    if (w.kind == SvgLength::kBad || h.kind == SvgLength::kBad) {
+        error = std::string("the <svg> element's ") + (w.kind == SvgLength::kBad ? "width" : "height") +
+                " is not a length above 0";
+        return std::nullopt;
+    }
+    const bool hasW = w.kind == SvgLength::kPixels, hasH = h.kind == SvgLength::kPixels;
     std::optional<std::pair<double, double>> box;
     if (attrs.viewBox) box = viewBoxSize(*attrs.viewBox);
-    if (w && h) return PictureSize{toPixels(*w), toPixels(*h)};
+    if (hasW && hasH) return svgPixels(w.pixels, h.pixels, error);
     if (box) {
         // One given length keeps the viewBox's aspect ratio; none uses the viewBox as pixels.
-        if (w) return PictureSize{toPixels(*w), toPixels(*w * box->second / box->first)};
-        if (h) return PictureSize{toPixels(*h * box->first / box->second), toPixels(*h)};
-        return PictureSize{toPixels(box->first), toPixels(box->second)};
+        if (hasW) return svgPixels(w.pixels, w.pixels * box->second / box->first, error);
+        if (hasH) return svgPixels(h.pixels * box->first / box->second, h.pixels, error);
+        return svgPixels(box->first, box->second, error);
     }
     error = "the <svg> element has neither width and height nor a viewBox";
     return std::nullopt;

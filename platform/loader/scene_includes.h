@@ -5,9 +5,13 @@
 // (each key optional); its objects take the place of the entry, its templates join the
 // scene's, its picture settings the scene's table. Files are named relative to the scene
 // folder, may include further files, and are read once each; a file that includes itself,
-// directly or through others, is a problem.
+// directly or through others, is a problem. A file may be included many times, and files
+// including each other many times multiply: what the included files add up to (objects and
+// bytes, each file counted as often as it is included) is counted as they are gathered, and a
+// file or a scene beyond the bounds of platform/limits.h is refused before any object is read.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,11 +25,29 @@ namespace eng {
 // Included files above this size are refused unread.
 inline constexpr size_t kMaxIncludedFileBytes = 16u << 20;
 
+// Objects and included bytes, as counted for a list, a file or a scene.
+struct IncludeExpansion {
+    uint64_t objects = 0, bytes = 0;
+    IncludeExpansion& operator+=(const IncludeExpansion& o) {
+        objects += o.objects;
+        bytes += o.bytes;
+        return *this;
+    }
+    bool overBounds() const;
+};
+
+// "100000 objects or 64 MB of included files", for problems.
+std::string includeBoundsText();
+
 struct IncludedFile {
     std::string name;   // as normalised from the scene folder ("rooms/study.json")
     std::string label;  // the file as problems name it ("content/rooms/study.json")
-    std::optional<Json> doc;  // none when it could not be read or parsed (already reported)
+    std::optional<Json> doc;  // none when it could not be read, parsed or expanded (already reported)
     std::unique_ptr<ProblemSink> sink;
+    uint64_t size = 0;  // the file's bytes
+    // Its objects with those of the files they include put in place, and its bytes with
+    // those files' (as the objects include them); templates are counted with the scene.
+    IncludeExpansion expanded;
 };
 
 class SceneIncludes {
@@ -36,8 +58,10 @@ public:
     static bool isInclude(const Json& entry);
 
     // Reads every file that `doc` (the scene document) includes, directly or not, checking
-    // each entry and reporting files that are missing, unreadable, not JSON or circular.
-    void gather(const Json& doc);
+    // each entry and reporting files that are missing, unreadable, not JSON, circular or
+    // too large once expanded. False when the whole scene is too large once expanded (also
+    // reported): then no object should be read.
+    bool gather(const Json& doc);
 
     // The file that an include entry names, once gathered; null for a bad entry or file.
     const IncludedFile* file(const Json& entry) const;
@@ -47,9 +71,10 @@ public:
 
 private:
     // `parentPath` is the path of the object whose children are gathered ("#root", "#templates").
-    void gatherObjectList(const Json& list, ProblemSink& sink, const std::string& parentPath, int depth);
-    void gatherObject(const Json& object, ProblemSink& sink, const std::string& parentPath, int depth);
-    void gatherFile(const Json& entry, ProblemSink& sink, const std::string& parentPath, int depth);
+    // Each returns what its objects add up to with their included files.
+    IncludeExpansion gatherObjectList(const Json& list, ProblemSink& sink, const std::string& parentPath, int depth);
+    IncludeExpansion gatherObject(const Json& object, ProblemSink& sink, const std::string& parentPath, int depth);
+    IncludeExpansion gatherFile(const Json& entry, ProblemSink& sink, const std::string& parentPath, int depth);
     std::optional<std::string> entryName(const Json& entry, ProblemSink* sink, const std::string& where) const;
 
     std::string sceneDir_;
@@ -57,6 +82,7 @@ private:
     std::map<std::string, IncludedFile> files_;
     std::vector<const IncludedFile*> order_;
     std::vector<std::string> reading_;  // the chain of files being gathered
+    IncludeExpansion fileTemplates_;     // the templates of included files (each read once)
 };
 
 }  // namespace eng

@@ -17,7 +17,7 @@ void SceneReader::read(const Json& doc) {
     }
     checkKeys(doc, {"camera", "referenceResolution", "canvasScaler", "pictures", "preload", "root", "templates"}, top,
               "");
-    includes_.gather(doc);
+    if (!includes_.gather(doc)) return;
     readSettings(doc);
     // Every picture setting comes before the first object that names a picture.
     if (const auto it = doc.find("pictures"); it != doc.end()) readPictureTable(*it);
@@ -65,6 +65,13 @@ void SceneReader::readObjectList(const Json& list, const std::string& parentPath
         if (!f || std::find(reading_.begin(), reading_.end(), f) != reading_.end()) continue;
         const auto objects = f->doc->find("objects");
         if (objects == f->doc->end()) continue;
+        if (read_.overBounds()) {
+            if (!std::exchange(tooLarge_, true))
+                ValueReader(*sink_, parentPath, "include")
+                    .fail("the scene with its included files holds more than " + includeBoundsText());
+            continue;
+        }
+        read_.bytes += f->size;
         ProblemSink* scene = std::exchange(sink_, f->sink.get());
         reading_.push_back(f);
         if (!objects->is_array()) ValueReader(*sink_, "", "objects").expected("a list of objects", *objects);
@@ -173,6 +180,7 @@ std::unique_ptr<StagedObject> SceneReader::readObject(const Json& v, const std::
         ValueReader(*sink_, unnamed, "").expected("an object", v);
         return nullptr;
     }
+    ++read_.objects;
     auto o = std::make_unique<StagedObject>();
     o->name = parentPath.empty() ? "root" : "";
     bool named = false;

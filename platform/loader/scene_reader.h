@@ -39,6 +39,10 @@ private:
     ProblemSink* sink_;  // the file being read: the scene's or an included one
     SceneIncludes includes_;
     std::vector<const IncludedFile*> reading_;  // the chain of included files being read
+    // What has been read so far: the gathered counts hold a file's objects as included where
+    // it was first named, and a file that includes itself may add more elsewhere.
+    IncludeExpansion read_;
+    bool tooLarge_ = false;  // reported
     AssetStager& assets_;
     const ComponentRegistry& registry_;
     StagedScene& out_;

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the scene loader as scene.json. Whatever the input, the loader
-// must either report problems (each with its file and a message) or build a scene that
+// must either report problems (each with its file, the scene text or a file it includes, and
+// a message) or build a scene that
 // lists, starts and runs a frame.
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const eng::LoadResult result = eng::loadSceneFromString(t.engine, text, sceneDir, "fuzz.json");
     if (!result.ok()) {
         for (const auto& p : result.problems)
-            if (p.file != "fuzz.json" || p.message.empty()) std::abort();
+            // A problem is in the scene text or in a file of the scene folder that it includes.
+            if ((p.file != "fuzz.json" && !p.file.starts_with(sceneDir + "/")) || p.message.empty()) std::abort();
         if (t.engine.scene().root().childCount() != 0 || !t.engine.assets().sprites().empty()) std::abort();
         return 0;
     }

@@ -38,6 +38,43 @@ const PositionCase kPositionCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, JsonSyntaxError, testing::ValuesIn(kPositionCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A file that is no JSON may be a link to any file: its problem says where reading stopped
+// and what went wrong, and never quotes what the file holds.
+TEST(JsonSyntaxError, QuotesNoBytesOfTheText) {
+    struct Case {
+        const char* text;
+        const char* held;     // what must not appear in the message
+        const char* message;  // what it says instead ("" when the library's words are kept)
+        int column;
+    };
+    const Case cases[] = {
+        {"secret: hunter2\n", "s", "not JSON text", 1},
+        {"  \n#!/bin/sh\nrm -rf x\n", "#", "not JSON text", 1},
+        {"\x7f" "ELF\x02\x01", "ELF", "not JSON text", 1},
+        {"{\"a\": secret}", "secret", "", 7},
+        {"[1, 2, hunter2]", "hunter2", "", 8},
+        {"[\"ok\", \"pass\x01word\"]", "pass", "", 13},
+    };
+    for (const auto& c : cases) {
+        std::vector<eng::LoadProblem> problems;
+        EXPECT_FALSE(eng::parseJsonText(c.text, "f.json", problems).has_value()) << c.text;
+        ASSERT_EQ(problems.size(), 1u) << c.text;
+        const std::string& m = problems[0].message;
+        EXPECT_EQ(m.find(c.held), std::string::npos) << m;
+        EXPECT_EQ(m.find("last read"), std::string::npos) << m;
+        if (*c.message) EXPECT_EQ(m, c.message);
+        else EXPECT_FALSE(m.empty());
+        EXPECT_EQ(problems[0].column, c.column) << m;
+    }
+}
+
+TEST(JsonSyntaxError, NumberTooLargeIsNotQuoted) {
+    std::vector<eng::LoadProblem> problems;
+    EXPECT_FALSE(eng::parseJsonText("{\"a\": 31337e999}", "f.json", problems).has_value());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].message, "a number too large for a double");
+}
+
 TEST(JsonDepth, TheLimitItselfIsAllowed) {
     const int d = eng::kMaxJsonDepth;
     std::vector<eng::LoadProblem> problems;

@@ -100,6 +100,8 @@ const ErrorCase kErrorCases[] = {
      {"Canvas/A: sprite.picture: ", "huge.png': 100000x100000 pixels is larger than the limit of 8192 pixels a side"}},
     {"SvgLargerThanTheLimit", withObject(R"({"name": "A", "image": {"picture": "pics/huge.svg"}})"),
      {"Canvas/A: image.picture: ", "huge.svg': 20000x100 pixels is larger than the limit"}},
+    {"SvgOfAnAbsurdSize", withObject(R"({"name": "A", "sprite": {"picture": "pics/absurd.svg"}})"),
+     {"Canvas/A: sprite.picture: ", "absurd.svg': the <svg> element gives an impossible size 1e+30x1e+30"}},
     {"HugePictureInTable", R"({"root": {}, "pictures": {"pics/huge.png": {}}})",
      {"pictures.pics/huge.png: ", "larger than the limit"}},
     {"ComponentWithoutType", withObject(R"({"name": "A", "components": [{"count": 1}]})"),
