@@ -46,8 +46,23 @@ enum class BinaryType : uint8_t {
 
 enum class Primitive : uint8_t {
     Boolean = 1,
+    Byte = 2,
+    Char = 3,
+    Decimal = 5,
+    Double = 6,
+    Int16 = 7,
     Int32 = 8,
+    Int64 = 9,
+    SByte = 10,
+    Single = 11,
+    TimeSpan = 12,
+    DateTime = 13,
+    UInt16 = 14,
+    UInt32 = 15,
+    UInt64 = 16,
 };
+// The highest code that the reference runtime takes as a member's primitive type.
+inline constexpr uint8_t kLastArrayPrimitive = 16;
 
 inline constexpr std::string_view kSaveClassName = "Global+SaveData";
 inline constexpr std::string_view kListClassName = "System.Collections.ArrayList";

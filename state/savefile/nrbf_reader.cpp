@@ -104,14 +104,78 @@ public:
             return {};
         }
         const std::string_view s(reinterpret_cast<const char*>(b_.data() + pos_), len);
+        // The reference runtime decodes all strings with one decoder that keeps an unfinished
+        // character for the next string: at the end of a string it is left out, and the next
+        // string then begins with bytes that cannot finish it (or, two faults at once, a
+        // character split across two strings, which is refused here too).
+        if (carried_) {
+            problem_.fail(pos_, str(what) + " is not valid UTF-8 (it follows an unfinished character)");
+            return {};
+        }
+        const Utf8 check = checkUtf8(s);
+        if (check.valid != s.size() && !check.unfinished) {
+            problem_.fail(pos_ + check.valid, str(what) + " is not valid UTF-8");
+            return {};
+        }
+        carried_ = check.unfinished;
         pos_ += len;
-        return s;
+        return s.substr(0, check.valid);
+    }
+    // One character in UTF-8 (a Char value); its code point, 0 after a problem.
+    uint32_t utf8Char(std::string_view what) {
+        const size_t start = pos_;
+        const uint8_t lead = u8(what);
+        if (lead < 0x80 || failed()) return lead;
+        const size_t n = lead >= 0xE0 ? (lead >= 0xF0 ? 4 : 3) : 2;
+        if (!need(n - 1, what)) return 0;
+        const std::string_view s(reinterpret_cast<const char*>(b_.data() + start), n);
+        // A character is one UTF-16 unit: four-byte sequences do not fit one.
+        if (n == 4 || checkUtf8(s).valid != s.size()) {
+            problem_.fail(start, str(what) + " is not a valid UTF-8 character");
+            return 0;
+        }
+        pos_ += n - 1;
+        return n == 2 ? (lead & 0x1Fu) << 6 | (b_[start + 1] & 0x3Fu)
+                      : (lead & 0x0Fu) << 12 | (b_[start + 1] & 0x3Fu) << 6 | (b_[start + 2] & 0x3Fu);
+    }
+    bool failed() const { return problem_.failed(); }
+
+    // How much of `s` is well-formed UTF-8 (the reference runtime decodes strictly: no
+    // overlong forms, no surrogates, nothing above U+10FFFF), and whether what follows is
+    // the unfinished start of a character that the end of `s` cuts off.
+    struct Utf8 {
+        size_t valid = 0;
+        bool unfinished = false;
+    };
+    static Utf8 checkUtf8(std::string_view s) {
+        const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+        const size_t n = s.size();
+        for (size_t i = 0; i < n;) {
+            const uint8_t c = p[i];
+            if (c < 0x80) {
+                ++i;
+                continue;
+            }
+            size_t len = 0;
+            uint8_t lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+            if (c >= 0xC2 && c <= 0xDF) len = 2;
+            else if (c >= 0xE0 && c <= 0xEF) len = 3, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+            else if (c >= 0xF0 && c <= 0xF4) len = 4, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+            else return {i, false};
+            for (size_t k = 1; k < len; ++k) {
+                if (i + k == n) return {i, true};
+                if (k == 1 ? p[i + 1] < lo || p[i + 1] > hi : (p[i + k] & 0xC0) != 0x80) return {i, false};
+            }
+            i += len;
+        }
+        return {n, false};
     }
 
 private:
     std::span<const uint8_t> b_;
     Problem& problem_;
     size_t pos_ = 0;
+    bool carried_ = false;  // the last string ended in an unfinished character
 };
 
 // A member's declared type: binary type and its additional information.
@@ -260,7 +324,10 @@ public:
                 case Record::ClassWithMembersAndTypes: readClass(at, false); break;
                 case Record::SystemClassWithMembersAndTypes: readClass(at, true); break;
                 case Record::ArraySinglePrimitive: readFlagArray(at); break;
-                case Record::ArraySingleObject: readItemArray(at); break;
+                case Record::ArraySingleObject:
+                    readItemArray(at);
+                    if (ended_) return resolve();
+                    break;
                 case Record::MessageEnd: return resolve();  // anything after it is not part of the graph
                 default: unexpectedRecord(at, code, "at the top level");
             }
@@ -278,19 +345,21 @@ private:
         else fail(at, "unexpected " + str(name) + " record (type " + num(code) + ") " + str(where));
     }
 
+    // The header as the reference runtime reads it: 17 bytes whose first (the record type)
+    // and minor version it does not look at; it refuses only a major version above its own.
     void readHeader() {
         if (in_.atEnd()) return fail(0, "empty file");
-        const uint8_t code = in_.u8("the header");
-        if (code != static_cast<uint8_t>(Record::SerializedStreamHeader))
-            return fail(0, "not a save file: the first record is " + str(recordName(code)) + " (type " + num(code) +
-                               "), expected SerializedStreamHeader");
+        if (in_.left() < 17)
+            return fail(0, "not a save file: truncated file of " + num(static_cast<int64_t>(in_.left())) +
+                               " bytes, shorter than the 17-byte header");
+        in_.u8("the header");
         rootId_ = in_.i32("the root id");
         in_.i32("the header id");
         const size_t at = in_.pos();
         const int32_t major = in_.i32("the major version");
-        const int32_t minor = in_.i32("the minor version");
+        in_.i32("the minor version");
         if (failed()) return;
-        if (major != 1 || minor != 0) fail(at, "unsupported format version " + num(major) + "." + num(minor) + ", expected 1.0");
+        if (major > 1) fail(at, "unsupported format version " + num(major) + ", expected 1 or below");
     }
 
     void define(int32_t id, size_t at, Kind kind, size_t index) {
@@ -303,6 +372,61 @@ private:
         libraries_.push_back({id, Kind::SaveRecord, 0, at});
     }
 
+    // A member as the record declares it: its place in the schema (-1 for a name the schema
+    // does not have), where its name is, and its declared type.
+    struct Member {
+        int slot = -1;
+        std::string_view name;
+        size_t nameAt = 0;
+        MemberType type;
+    };
+
+    // Whether a member declared as `declared` fills a member of the schema type `want` the
+    // way the reference runtime fills it. A member held by reference takes whatever object
+    // its reference names (the object's own record decides what it is, checked when the
+    // graph is resolved), so only the declared kind "primitive" is wrong for it. A primitive
+    // member takes the declared value's bytes: a Boolean from any one-byte value, an Int32
+    // from any four-byte integer or float.
+    static bool fills(const MemberType& declared, const MemberType& want) {
+        if (want.type != BinaryType::Primitive) return declared.type != BinaryType::Primitive;
+        if (declared.type != BinaryType::Primitive) return false;
+        const auto p = static_cast<Primitive>(declared.primitive);
+        if (want.primitive == static_cast<uint8_t>(Primitive::Boolean))
+            return p == Primitive::Boolean || p == Primitive::Byte || p == Primitive::SByte || p == Primitive::Char;
+        return p == Primitive::Int32 || p == Primitive::UInt32 || p == Primitive::Single;
+    }
+
+    // A primitive value of the declared type; as a number for the one- and four-byte types,
+    // skipped over for the others (only dropped members have them).
+    int32_t primitiveValue(uint8_t type, std::string_view owner, size_t at) {
+        switch (static_cast<Primitive>(type)) {
+            case Primitive::Boolean:
+            case Primitive::Byte:
+            case Primitive::SByte: return in_.u8("a member value");
+            case Primitive::Char: return static_cast<int32_t>(in_.utf8Char("a member value"));
+            case Primitive::Int16:
+            case Primitive::UInt16:
+                if (in_.need(2, "a member value")) in_.skip(2);
+                return 0;
+            case Primitive::Int32:
+            case Primitive::UInt32:
+            case Primitive::Single: return in_.i32("a member value");
+            case Primitive::Int64:
+            case Primitive::UInt64:
+            case Primitive::Double:
+            case Primitive::TimeSpan:
+            case Primitive::DateTime:
+                if (in_.need(8, "a member value")) in_.skip(8);
+                return 0;
+            case Primitive::Decimal: in_.text("a member value"); return 0;
+            default: fail(at, "member " + str(owner) + " is of primitive type " + num(type) + ", which has no value"); return 0;
+        }
+    }
+
+    // A class record. Its members are matched to the schema by name; like the reference
+    // runtime, a member the schema does not name is read and dropped, and a primitive member
+    // the record does not have keeps its default (0, false). A member held by reference that
+    // is missing is refused: the record would hold nothing there.
     void readClass(size_t at, bool system) {
         const Schema& schema = system ? kListSchema : kSaveSchema;
         const int32_t id = in_.i32("the object id");
@@ -315,34 +439,33 @@ private:
         const int32_t count = in_.count("the member count", 2);  // a name and a type byte each at least
         if (failed()) return;
 
-        // Each name once and known; so there are at most as many members as the schema has.
-        std::array<int, kMaxMembers> slot{};
-        std::array<size_t, kMaxMembers> nameOffsets{};
+        SmallList<Member, kMaxMembers> members;
         std::array<bool, kMaxMembers> seen{};
         for (int32_t i = 0; i < count; ++i) {
             const size_t memberAt = in_.pos();
             const std::string_view member = in_.text("a member name");
             if (failed()) return;
             const int k = schema.index(member);
-            if (k < 0) return fail(memberAt, "unexpected member " + quoted(member) + " in " + str(schema.className));
-            if (seen[static_cast<size_t>(k)])
-                return fail(memberAt, "member " + quoted(member) + " appears twice in " + str(schema.className));
-            seen[static_cast<size_t>(k)] = true;
-            slot[static_cast<size_t>(i)] = k;  // i < schema.size here: every name so far was new and known
-            nameOffsets[static_cast<size_t>(i)] = memberAt;
+            if (k >= 0) {
+                if (seen[static_cast<size_t>(k)])
+                    return fail(memberAt, "member " + quoted(member) + " appears twice in " + str(schema.className));
+                seen[static_cast<size_t>(k)] = true;
+            }
+            members.push_back({k, member, memberAt, {}});
         }
-        std::array<MemberType, kMaxMembers> types{};
-        for (int32_t i = 0; i < count; ++i) {
+        for (Member& m : members) {
             const size_t typeAt = in_.pos();
             const uint8_t code = in_.u8("a member type");
             if (failed()) return;
             if (code > static_cast<uint8_t>(BinaryType::PrimitiveArray)) return fail(typeAt, "unknown binary type " + num(code));
-            types[static_cast<size_t>(i)].type = static_cast<BinaryType>(code);
+            m.type.type = static_cast<BinaryType>(code);
         }
-        for (int32_t i = 0; i < count; ++i) {
-            MemberType& t = types[static_cast<size_t>(i)];
+        for (Member& m : members) {
+            MemberType& t = m.type;
             if (t.type == BinaryType::Primitive || t.type == BinaryType::PrimitiveArray) {
+                const size_t typeAt = in_.pos();
                 t.primitive = in_.u8("a primitive type");
+                if (!failed() && t.primitive > kLastArrayPrimitive) return fail(typeAt, "unknown primitive type " + num(t.primitive));
             } else if (t.type == BinaryType::SystemClass) {
                 t.className = in_.text("a member class name");
             } else if (t.type == BinaryType::Class) {
@@ -355,33 +478,34 @@ private:
         if (!system) rec.libraryId = in_.i32("the library id");
         if (failed()) return;
 
-        for (int32_t i = 0; i < count; ++i) {
-            const auto k = static_cast<size_t>(slot[static_cast<size_t>(i)]);
-            if (!(types[static_cast<size_t>(i)] == schema.types[k]))
-                return fail(nameOffsets[static_cast<size_t>(i)], "wrong member type: " + str(schema.className) + "." +
-                                                                     str(schema.names[k]) + " is " +
-                                                                     describe(types[static_cast<size_t>(i)]) + ", expected " +
-                                                                     describe(schema.types[k]));
+        for (const Member& m : members) {
+            if (m.slot < 0) continue;
+            const auto k = static_cast<size_t>(m.slot);
+            if (!fills(m.type, schema.types[k]))
+                return fail(m.nameAt, "wrong member type: " + str(schema.className) + "." + str(schema.names[k]) + " is " +
+                                          describe(m.type) + ", expected " + describe(schema.types[k]));
         }
         for (size_t k = 0; k < schema.size; ++k)
-            if (!seen[k]) return fail(at, "member " + quoted(schema.names[k]) + " is missing from " + str(schema.className));
+            if (!seen[k] && schema.types[k].type != BinaryType::Primitive)
+                return fail(at, "member " + quoted(schema.names[k]) + " is missing from " + str(schema.className));
 
-        for (int32_t i = 0; i < count; ++i) {
-            const auto k = static_cast<size_t>(slot[static_cast<size_t>(i)]);
-            Value& v = rec.values[k];
+        for (const Member& m : members) {
+            Value dropped;
+            Value& v = m.slot >= 0 ? rec.values[static_cast<size_t>(m.slot)] : dropped;
+            const std::string_view owner = m.name;
             v.offset = in_.pos();
-            const MemberType& t = types[static_cast<size_t>(i)];
-            if (t.type == BinaryType::Primitive) {
+            if (m.type.type == BinaryType::Primitive) {
                 v.kind = Value::Number;
-                v.number = t.primitive == static_cast<uint8_t>(Primitive::Boolean) ? (in_.u8("a member value") != 0 ? 1 : 0)
-                                                                                   : in_.i32("a member value");
+                v.number = primitiveValue(m.type.primitive, owner, v.offset);
+                if (m.slot >= 0 && schema.types[static_cast<size_t>(m.slot)].primitive == static_cast<uint8_t>(Primitive::Boolean))
+                    v.number = v.number != 0;
             } else {
                 const uint8_t code = in_.u8("a member value");
                 if (code == static_cast<uint8_t>(Record::MemberReference)) {
                     v.kind = Value::Reference;
                     v.number = in_.i32("a referenced id");
                 } else if (code != static_cast<uint8_t>(Record::ObjectNull) && !failed()) {
-                    return unexpectedRecord(v.offset, code, "as the value of " + str(schema.className) + "." + str(schema.names[k]));
+                    return unexpectedRecord(v.offset, code, "as the value of " + str(schema.className) + "." + str(owner));
                 }
             }
             if (failed()) return;
@@ -456,6 +580,15 @@ private:
                 case Record::MemberReference:
                     return fail(elemAt, "wrong member type: element " + num(filled) +
                                             " of the list refers to another object, expected Int32");
+                case Record::MessageEnd:
+                    // In place of the last element the reference runtime takes it as the end
+                    // of the graph and leaves that element empty; anywhere earlier it refuses.
+                    if (arr.length - filled != 1) return unexpectedRecord(elemAt, code, "inside the list's object array");
+                    ended_ = true;
+                    if (!sawNull) arr.firstNullOffset = elemAt;
+                    define(id, at, Kind::Items, itemArrays_.size());
+                    itemArrays_.push_back(arr);
+                    return;
                 default: return unexpectedRecord(elemAt, code, "inside the list's object array");
             }
             if (failed()) return;  // a run length cut short
@@ -577,6 +710,7 @@ private:
     Problem problem_;  // before the cursor, which reports to it
     Cursor in_;
     int32_t rootId_ = 0;
+    bool ended_ = false;  // a MessageEnd record came inside an array
     SmallList<Defined, 12> objects_;
     SmallList<Defined, 2> libraries_;
     SmallList<ClassRecord, 1> saves_, lists_;

@@ -14,16 +14,6 @@ namespace {
 using namespace savetest;
 using save::Bytes;
 
-#if defined(ESCAPE_MONO) && defined(SAVE_INTEROP_EXE)
-constexpr bool kHaveMono = true;
-const char* const kMono = ESCAPE_MONO;
-const char* const kInteropExe = SAVE_INTEROP_EXE;
-#else
-constexpr bool kHaveMono = false;
-const char* const kMono = "";
-const char* const kInteropExe = "";
-#endif
-
 // The reference program's own library, as its files name it.
 constexpr std::string_view kInteropLibrary = "SaveInterop, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 

@@ -113,6 +113,88 @@ TEST(SaveReader, HugeSpareCapacityCostsNothing) {
     EXPECT_EQ(r.data.inv_arr.size(), 4);
 }
 
+Bytes lenPrefixAt(const Bytes& b, size_t at, int32_t v) { return splice(b, at, 4, le32(v)); }
+size_t arrayAt(const Bytes& b, int id) { return find(b, cat({{0x0F}, le32(id), le32(105)})); }
+size_t refAt(const Bytes& b, int id) { return find(b, cat({{0x09}, le32(id)})); }
+size_t listAt(const Bytes& b) { return find(b, cat({{0x04}, le32(9)})); }
+size_t itemsAt(const Bytes& b) { return find(b, cat({{0x10}, le32(10)})); }
+
+// Seven members: the name, type, additional information and value of resume dropped.
+Bytes withoutResume(const Bytes& b) {
+    Bytes c = splice(b, find(b, lpstr("Global+SaveData")) + 16, 4, le32(7));
+    c = splice(c, find(c, lpstr("resume")), 7, {});
+    const size_t types = find(c, {0x07, 0x07, 0x07, 0x07, 0x07, 0x07, 0x03, 0x00});
+    c = splice(c, types + 7, 1, {});
+    const size_t extra = find(c, lpstr("System.Collections.ArrayList")) + 29;
+    c = splice(c, extra, 1, {});
+    return splice(c, find(c, cat({{0x09}, le32(9)})) + 5, 1, {});
+}
+
+// Damage that the reference serializer reads past, and what it then holds: the header's
+// record type and minor version go unread; a member is matched by name and a name it does
+// not know is dropped (a dropped or missing primitive member is 0 or false); a member held
+// by reference takes the object its reference names whatever type the record declares; a
+// primitive member takes the bytes of any value of its size; an end record may stand in
+// for the last element of the list's array; a string that ends inside a character loses it.
+struct Leniency {
+    const char* what;
+    Bytes (*make)(const Bytes& good);
+    void (*expect)(save::SaveData& want);  // from the undamaged state
+};
+
+void same(save::SaveData&) {}
+size_t typesAt(const Bytes& b) { return find(b, lpstr("resume")) + 7; }  // the eight binary types
+size_t listTypesAt(const Bytes& b) { return find(b, lpstr("_version")) + 9; }
+
+const Leniency kLeniency[] = {
+    {"header record type 5", [](const Bytes& b) { return splice(b, 0, 1, {0x05}); }, same},
+    {"header record type 255", [](const Bytes& b) { return splice(b, 0, 1, {0xFF}); }, same},
+    {"major version 0", [](const Bytes& b) { return splice(b, 9, 4, le32(0)); }, same},
+    {"major version negative", [](const Bytes& b) { return splice(b, 9, 4, le32(INT32_MIN + 1)); }, same},
+    {"minor version 7", [](const Bytes& b) { return splice(b, 13, 4, le32(7)); }, same},
+    {"inv_arr declared of another system class",
+     [](const Bytes& b) { return splice(b, find(b, lpstr("System.Collections.ArrayList")) + 7, 1, {'a'}); }, same},
+    {"hit_arr declared an Int64 array", [](const Bytes& b) { return splice(b, typesAt(b) + 8, 1, {0x09}); }, same},
+    {"door_arr declared an array of primitive type 0", [](const Bytes& b) { return splice(b, typesAt(b) + 13, 1, {0x00}); }, same},
+    {"_items declared a string", [](const Bytes& b) { return splice(b, listTypesAt(b), 1, {0x01}); }, same},
+    {"_items declared an object", [](const Bytes& b) { return splice(b, listTypesAt(b), 1, {0x02}); }, same},
+    {"_items declared a string array", [](const Bytes& b) { return splice(b, listTypesAt(b), 1, {0x06}); }, same},
+    {"resume declared Byte", [](const Bytes& b) { return splice(b, typesAt(b) + 14 + 29, 1, {0x02}); }, same},
+    {"resume declared SByte, value 0x80", [](const Bytes& b) {
+         const Bytes c = splice(b, typesAt(b) + 14 + 29, 1, {0x0A});
+         return splice(c, refAt(c, 9) + 5, 1, {0x80});
+     }, same},
+    {"resume declared Char, value 0", [](const Bytes& b) {
+         const Bytes c = splice(b, typesAt(b) + 14 + 29, 1, {0x03});
+         return splice(c, refAt(c, 9) + 5, 1, {0x00});
+     }, [](save::SaveData& d) { d.resume = false; }},
+    {"_size declared UInt32", [](const Bytes& b) { return splice(b, listTypesAt(b) + 3, 1, {0x0F}); }, same},
+    {"_version declared Single", [](const Bytes& b) { return splice(b, listTypesAt(b) + 4, 1, {0x0B}); }, same},
+    {"resume renamed", [](const Bytes& b) { return splice(b, find(b, lpstr("resume")), 7, lpstr("Resume")); },
+     [](save::SaveData& d) { d.resume = false; }},
+    {"resume left out", withoutResume, [](save::SaveData& d) { d.resume = false; }},
+    {"_size renamed", [](const Bytes& b) { return splice(b, find(b, lpstr("_size")), 6, lpstr("_sizf")); },
+     [](save::SaveData& d) { d.inv_arr = save::ArrayList::restore({}, d.inv_arr.capacity(), d.inv_arr.version()); }},
+    {"_version ends inside a character",
+     [](const Bytes& b) { return splice(b, find(b, lpstr("_version")) + 8, 1, {0xEE}); },
+     [](save::SaveData& d) { d.inv_arr = save::ArrayList::restore(d.inv_arr.items(), d.inv_arr.capacity(), 0); }},
+    {"an end record for the last element", [](const Bytes& b) { return splice(b, b.size() - 2, 1, {}); }, same},
+    {"array one longer, ended by the end record", [](const Bytes& b) { return lenPrefixAt(b, itemsAt(b) + 5, 9); },
+     [](save::SaveData& d) { d.inv_arr = save::ArrayList::restore(d.inv_arr.items(), 9, d.inv_arr.version()); }},
+    {"library name with a four-byte character", [](const Bytes& b) { return splice(b, 30, 4, {0xF0, 0x9F, 0x98, 0x80}); }, same},
+};
+
+TEST(SaveReader, ReadsDamageThatTheReferenceReadsWithItsValues) {
+    const Bytes good = save::writeSaveFile(sample());
+    for (const auto& c : kLeniency) {
+        save::SaveData want = sample();
+        c.expect(want);
+        const auto r = read(c.make(good));
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error->describe();
+        EXPECT_EQ(describe(r.data), describe(want)) << c.what;
+    }
+}
+
 struct Damage {
     const char* what;
     Bytes (*make)(const Bytes& good);
@@ -121,16 +203,10 @@ struct Damage {
     size_t (*at)(const Bytes& bad) = nullptr;
 };
 
-Bytes lenPrefixAt(const Bytes& b, size_t at, int32_t v) { return splice(b, at, 4, le32(v)); }
-size_t arrayAt(const Bytes& b, int id) { return find(b, cat({{0x0F}, le32(id), le32(105)})); }
-size_t refAt(const Bytes& b, int id) { return find(b, cat({{0x09}, le32(id)})); }
-size_t listAt(const Bytes& b) { return find(b, cat({{0x04}, le32(9)})); }
-size_t itemsAt(const Bytes& b) { return find(b, cat({{0x10}, le32(10)})); }
 
 const Damage kDamage[] = {
     {"empty file", [](const Bytes&) { return Bytes{}; }, "empty file"},
-    {"not a header", [](const Bytes& b) { return splice(b, 0, 1, {0x05}); }, "not a save file"},
-    {"format version 2.0", [](const Bytes& b) { return splice(b, 9, 4, le32(2)); }, "unsupported format version 2.0"},
+    {"format version 2.0", [](const Bytes& b) { return splice(b, 9, 4, le32(2)); }, "unsupported format version 2, expected 1 or below"},
     {"unknown record", [](const Bytes& b) { return splice(b, b.size() - 1, 0, {0x63}); }, "unknown record type 99",
      [](const Bytes& bad) { return bad.size() - 2; }},
     {"string record", [](const Bytes& b) { return splice(b, b.size() - 1, 0, cat({{0x06}, le32(11), lpstr("x")})); },
@@ -147,7 +223,7 @@ const Damage kDamage[] = {
      "member count 1073741824 is larger than the file"},
     {"string longer than the file", [](const Bytes& b) { return splice(b, find(b, lpstr("hit_arr")), 1, {0xFF, 0xFF, 0x7F}); },
      "length 2097151 of a member name is larger than the file"},
-    {"list array longer than its elements", [](const Bytes& b) { return lenPrefixAt(b, itemsAt(b) + 5, 9); },
+    {"list array two longer than its elements", [](const Bytes& b) { return lenPrefixAt(b, itemsAt(b) + 5, 10); },
      "unexpected MessageEnd record (type 11) inside the list's object array", [](const Bytes& bad) { return bad.size() - 1; }},
     {"missing id", [](const Bytes& b) { return lenPrefixAt(b, refAt(b, 5) + 1, 77); },
      "member obj_arr refers to object id 77, which the file does not define", [](const Bytes& bad) { return find(bad, cat({{0x09}, le32(77)})); }},
@@ -159,8 +235,12 @@ const Damage kDamage[] = {
      "wrong member type: inv_arr._items refers to a Boolean array"},
     {"resume declared as Int32", [](const Bytes& b) { return splice(b, find(b, lpstr("System.Collections.ArrayList")) + 29, 1, {0x08}); },
      "wrong member type: Global+SaveData.resume is primitive of Int32, expected primitive of Boolean"},
-    {"hit_arr declared as an object", [](const Bytes& b) { return splice(b, find(b, lpstr("resume")) + 7, 1, {0x02}); },
-     "wrong member type: Global+SaveData.hit_arr is object"},
+    {"hit_arr declared as a primitive", [](const Bytes& b) { return splice(b, find(b, lpstr("resume")) + 7, 1, {0x00}); },
+     "wrong member type: Global+SaveData.hit_arr is primitive of Boolean, expected primitive array of Boolean"},
+    {"resume declared as Int16", [](const Bytes& b) { return splice(b, find(b, lpstr("System.Collections.ArrayList")) + 29, 1, {0x07}); },
+     "wrong member type: Global+SaveData.resume is primitive of primitive type 7"},
+    {"array member of primitive type 17", [](const Bytes& b) { return splice(b, find(b, lpstr("resume")) + 15, 1, {0x11}); },
+     "unknown primitive type 17", [](const Bytes& bad) { return find(bad, lpstr("resume")) + 15; }},
     {"_size declared as a string", [](const Bytes& b) { return splice(b, find(b, lpstr("_version")) + 10, 1, {0x01}); },
      "wrong member type: System.Collections.ArrayList._size is string"},
     {"Int64 entry", [](const Bytes& b) { return splice(b, itemsAt(b) + 9, 6, cat({{0x08, 0x09}, le32(0), le32(0)})); },
@@ -175,21 +255,21 @@ const Damage kDamage[] = {
      "unexpected class 'Global+SaveDatb'"},
     {"list class renamed", [](const Bytes& b) { return splice(b, listAt(b) + 5, 29, lpstr("System.Collections.ArrayLisz")); },
      "unexpected system class 'System.Collections.ArrayLisz'"},
-    {"member renamed", [](const Bytes& b) { return splice(b, find(b, lpstr("resume")), 7, lpstr("resumf")); },
-     "unexpected member 'resumf' in Global+SaveData"},
+    {"array member renamed", [](const Bytes& b) { return splice(b, find(b, lpstr("hit_arr")), 8, lpstr("hit_arx")); },
+     "member 'hit_arr' is missing from Global+SaveData"},
+    {"list items renamed", [](const Bytes& b) { return splice(b, find(b, lpstr("_items")), 7, lpstr("_itemz")); },
+     "member '_items' is missing from System.Collections.ArrayList"},
+    {"library name not UTF-8", [](const Bytes& b) { return splice(b, 30, 1, {0xC0}); }, "the library name is not valid UTF-8",
+     [](const Bytes&) { return size_t{30}; }},
+    {"library name ends inside a character", [](const Bytes& b) { return splice(b, 22 + b[22], 1, {0xE2}); },
+     "the class name is not valid UTF-8 (it follows an unfinished character)"},
+    {"resume as a Char that is not UTF-8", [](const Bytes& b) {
+         const Bytes c = splice(b, find(b, lpstr("System.Collections.ArrayList")) + 29, 1, {0x03});
+         return splice(c, refAt(c, 9) + 5, 1, {0x80});
+     },
+     "a member value is not a valid UTF-8 character"},
     {"member twice", [](const Bytes& b) { return splice(b, find(b, lpstr("obj_arr")), 8, lpstr("hit_arr")); },
      "member 'hit_arr' appears twice"},
-    {"member left out", [](const Bytes& b) {
-         // Seven members: drop the name, type, additional information and value of resume.
-         Bytes c = lenPrefixAt(b, find(b, lpstr("Global+SaveData")) + 16, 7);
-         c = splice(c, find(c, lpstr("resume")), 7, {});
-         const size_t types = find(c, {0x07, 0x07, 0x07, 0x07, 0x07, 0x07, 0x03, 0x00});
-         c = splice(c, types + 7, 1, {});
-         const size_t extra = find(c, lpstr("System.Collections.ArrayList")) + 29;
-         c = splice(c, extra, 1, {});
-         return splice(c, refAt(c, 9) + 5, 1, {});
-     },
-     "member 'resume' is missing from Global+SaveData"},
     {"unknown binary type", [](const Bytes& b) { return splice(b, find(b, lpstr("resume")) + 7, 1, {0x08}); }, "unknown binary type 8"},
     {"library not defined", [](const Bytes& b) { return lenPrefixAt(b, refAt(b, 3) - 4, 5); }, "names library id 5"},
     {"library defined twice", [](const Bytes& b) { return splice(b, b.size() - 1, 0, cat({{0x0C}, le32(2), lpstr("x")})); },

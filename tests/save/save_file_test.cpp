@@ -100,7 +100,7 @@ TEST(SaveFile, UnreadableFileIsKeptAsideWithTheReason) {
     };
     const Case cases[] = {
         {"empty", {}, "empty file"},
-        {"text", {'h', 'e', 'l', 'l', 'o'}, "not a save file"},
+        {"text", {'h', 'e', 'l', 'l', 'o'}, "truncated file"},
         {"cut", Bytes(good.begin(), good.begin() + 200), "larger than the file"},
     };
     std::string expectKept = path + ".unreadable";

@@ -12,6 +12,18 @@
 
 namespace savetest {
 
+// The reference serializer's program under mono, when both are installed (the build
+// defines where; without them the interop tests skip).
+#if defined(ESCAPE_MONO) && defined(SAVE_INTEROP_EXE)
+inline constexpr bool kHaveMono = true;
+inline const char* const kMono = ESCAPE_MONO;
+inline const char* const kInteropExe = SAVE_INTEROP_EXE;
+#else
+inline constexpr bool kHaveMono = false;
+inline const char* const kMono = "";
+inline const char* const kInteropExe = "";
+#endif
+
 // A state as a sequence of steps from the fresh install (see SaveInterop.cs for the line form).
 struct StateSpec {
     std::string name;

@@ -4,7 +4,8 @@
 // with the runtime's own binary formatter.
 //
 //   write SPEC OUTDIR   one file OUTDIR/<name>.bin per state line of SPEC
-//   read FILE...        one state line per file (or "file=F error=...")
+//   read FILE...        one state line per file (or "file=F error=..." when it cannot be read
+//                       or its members are not a save record's: "error=Misfit:...")
 //   bench N SPEC        per state: median time of one serialise and one deserialise, in ns
 //
 // A state line is space-separated key=value: name, lengths (six comma-separated array
@@ -111,6 +112,29 @@ static class SaveInterop {
         return sb.ToString();
     }
 
+    // Why the object that the formatter made is not a save record, or null when it is one.
+    // The formatter fills members from a damaged file without checking their types, so
+    // each member's object is checked before anything touches it as its declared type.
+    static string Misfit(Global.SaveData d) {
+        foreach (var field in typeof(Global.SaveData).GetFields()) {
+            object v = field.GetValue(d);
+            if (v == null) return field.Name + "=null";
+            if (v.GetType() != field.FieldType) return field.Name + "=" + v.GetType().Name;
+        }
+        var list = typeof(Global.SaveData).GetField("inv_arr").GetValue(d);
+        const BindingFlags inside = BindingFlags.NonPublic | BindingFlags.Instance;
+        object items = typeof(ArrayList).GetField("_items", inside).GetValue(list);
+        object size = typeof(ArrayList).GetField("_size", inside).GetValue(list);
+        if (items == null || items.GetType() != typeof(object[])) return "inv_arr._items=" + (items == null ? "null" : items.GetType().Name);
+        if (size.GetType() != typeof(int)) return "inv_arr._size=" + size.GetType().Name;
+        if ((int)size < 0 || (int)size > ((object[])items).Length) return "inv_arr._size=" + size;
+        for (int i = 0; i < (int)size; i++) {
+            object o = ((object[])items)[i];
+            if (o == null || o.GetType() != typeof(int)) return "inv_arr[" + i + "]=" + (o == null ? "null" : o.GetType().Name);
+        }
+        return null;
+    }
+
     static long Median(List<long> v) { v.Sort(); return v[v.Count / 2]; }
 
     static void Bench(int n, string spec) {
@@ -150,8 +174,11 @@ static class SaveInterop {
             f.Binder = new AnyLibraryBinder();
             for (int i = 1; i < args.Length; i++) {
                 try {
-                    using (var s = File.OpenRead(args[i]))
-                        Console.WriteLine("file=" + args[i] + Describe((Global.SaveData)f.Deserialize(s)));
+                    using (var s = File.OpenRead(args[i])) {
+                        var d = (Global.SaveData)f.Deserialize(s);
+                        string misfit = Misfit(d);
+                        Console.WriteLine("file=" + args[i] + (misfit != null ? " error=Misfit:" + misfit : Describe(d)));
+                    }
                 } catch (Exception e) {
                     Console.WriteLine("file=" + args[i] + " error=" + e.GetType().Name);
                 }
