@@ -148,8 +148,6 @@ public:
     uint64_t structureVersion() const { return structureVersion_; }
     // Adding a part to an object tells the scene with this.
     void touchStructure() { ++structureVersion_; }
-    // A copy of the list, world transforms left at identity unless asked for.
-    void collectActive(std::vector<ActiveObject>& out, bool withTransforms = true);
     // Every write of a local transform outside GameObject's setters (tweens, animation
     // clips) tells the scene with this, so that world transforms are worked out again.
     void touchTransforms() { ++transformVersion_; }
@@ -159,7 +157,6 @@ public:
 
     // Depth-first visit of the live hierarchy from the root (templates excluded).
     void forEach(const std::function<void(GameObject)>& visit) const;
-    size_t objectCount() const;  // live objects, the root and templates included
 
     // Access for the object handle and the systems (inline: every tween and handle asks).
     ObjectData* data(ObjectId id) const {
@@ -172,7 +169,6 @@ public:
     void setSiblingIndex(ObjectId id, int index);
     Component* addComponent(ObjectId id, std::unique_ptr<Component> c);
     void setComponentEnabled(Component& c, bool enabled);
-    bool isComponentAlive(const Component* c) const;
 
 private:
     struct Impl;

@@ -56,7 +56,6 @@ ObjectId Scene::cloneTree(ObjectId source, CloneState& state) {
         // The copy starts its own life: new owner, no events run yet.
         copy->owner_ = GameObject(this, id);
         copy->created_ = copy->started_ = copy->enabledFired_ = copy->destroyed_ = false;
-        impl_->liveComponents.insert(copy.get());
         state.components.push_back(copy.get());
         to.components.push_back(std::move(copy));
     }
