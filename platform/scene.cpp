@@ -325,8 +325,13 @@ const std::vector<ActiveObject>& Scene::activeObjects(bool withTransforms) {
         for (uint32_t i = 0; i < list.size(); ++i) {
             ObjectData& d = *list[i].data;
             if (d.collider) parts.colliders.push_back({i, d.collider.get()});
-            if (d.sprite || d.mask || d.image || d.text || d.particles)
-                parts.drawables.push_back({i, d.sprite.get(), d.mask.get(), d.image.get(), d.text.get(), d.particles.get()});
+            ActiveDrawable entry{i};
+            bool drawsAny = false;
+#define ENG_PART_DRAWN(name, Type, Name, drawn) \
+    ENG_PART_IF_##drawn(entry.name = d.name.get(); drawsAny |= entry.name != nullptr;)
+            ENG_BUILTIN_PARTS(ENG_PART_DRAWN)
+#undef ENG_PART_DRAWN
+            if (drawsAny) parts.drawables.push_back(entry);
             if (d.animation) parts.animated.push_back(i);
             if (d.particles) parts.particles.push_back(i);
             if (!d.components.empty()) parts.updating.push_back(i);

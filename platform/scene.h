@@ -45,15 +45,14 @@ struct ActiveCollider {
 };
 struct ActiveDrawable {
     uint32_t index;  // into the active list
-    SpriteRenderer* sprite;
-    SpriteMask* mask;
-    Image* image;
-    Text* text;
-    ParticleSystem* particles;
+    // The drawn parts (ENG_BUILTIN_PARTS marked drawn), null where absent.
+#define ENG_PART_DRAWN(name, Type, Name, drawn) ENG_PART_IF_##drawn(Type* name = nullptr;)
+    ENG_BUILTIN_PARTS(ENG_PART_DRAWN)
+#undef ENG_PART_DRAWN
 };
 struct ActiveParts {
     std::vector<ActiveCollider> colliders;  // enabled or not
-    std::vector<ActiveDrawable> drawables;  // sprite, mask, image, text or particles
+    std::vector<ActiveDrawable> drawables;  // one drawn part or more
     std::vector<uint32_t> animated;         // an animation
     std::vector<uint32_t> particles;        // a particle system
     std::vector<uint32_t> updating;         // components
@@ -77,14 +76,10 @@ struct alignas(64) ObjectData {
     float localRotation = 0;
     ObjectId parent;
     std::vector<ObjectId> children;
-    std::unique_ptr<SpriteRenderer> sprite;
-    std::unique_ptr<SpriteMask> mask;
-    std::unique_ptr<BoxCollider2D> collider;
-    std::unique_ptr<Text> text;
-    std::unique_ptr<Image> image;
-    std::unique_ptr<Animation> animation;
-    std::unique_ptr<ParticleSystem> particles;
-    std::unique_ptr<AudioSource> audio;
+    // The built-in parts, one member each (d.sprite, d.mask ...), none when absent.
+#define ENG_PART_MEMBER(name, Type, Name, drawn) std::unique_ptr<Type> name;
+    ENG_BUILTIN_PARTS(ENG_PART_MEMBER)
+#undef ENG_PART_MEMBER
     std::vector<std::unique_ptr<Component>> components;
     // Cold
     std::string name, tag;
