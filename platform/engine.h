@@ -146,11 +146,14 @@ public:
     void startTransition(const Transition& t);
     bool transitionRunning() const;
 
-    // The frame's drawing, as handed to the backend.
+    // The frame's drawing, as handed to the backend (texts held to their bound first).
     DrawList buildDrawList();
 
 private:
     struct Impl;
+    // Cuts the texts of the frame's drawn text parts that are longer than the loader's
+    // bound, with a debug line each; run before the draw list is built.
+    void prepareTexts();
     // Refills `out`, keeping its storage; true when it now draws something it did not.
     bool buildDrawList(DrawList& out);
     void expireRequests();              // answers overdue by their time limit
