@@ -126,7 +126,7 @@ inline ParticleSystem instantiatedCopy(const ParticleSystem& part) {
 
 // The built-in parts, one line each: X(name, Type, Name, drawn).
 //   name   the scene data key, the word in the --tree listing, the ObjectData and
-//          StagedObject member and the GameObject getter (GameObject::name())
+//          StagedObject member, and the GameObject getter of that name (sprite() ...)
 //   Type   the part's struct above
 //   Name   GameObject::addName() adds it
 //   drawn  yes when the draw list draws it (ActiveDrawable carries it), else no
