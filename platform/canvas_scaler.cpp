@@ -1,8 +1,8 @@
-// The canvas scaler's sizes for a window (see CanvasScaler in engine.h).
+// The canvas scaler's sizes for a window (see canvas_scaler.h).
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
+#include "platform/canvas_scaler.h"
 
 namespace eng {
 

@@ -1,5 +1,6 @@
 // What one frame draws, built by the engine from the scene and handed to the backend.
-// Items are already in drawing order: sorting order, then depth-first hierarchy order.
+// Items are already in drawing order: sorting order, then depth-first hierarchy order (and
+// within one object: sprite, image, text, then its particles).
 #pragma once
 
 #include <memory>

@@ -54,7 +54,9 @@ void Engine::step(float dt) {
     scene_->flushDestroyed();
     // 9. Render: a frame that draws the same as the one on screen is not drawn again,
     //    unless the backend lost its picture (a resized or uncovered window).
-    //    The list on screen is brought up to date in place, noting what changed.
+    //    Texts longer than their bound are cut first; then the list on screen is brought
+    //    up to date in place, noting what changed.
+    prepareTexts();
     const bool changed = buildDrawList(impl_->frame);
     if (impl_->framesPresented == 0 || changed || backend_.needsRedraw()) {
         backend_.present(impl_->frame, assets_);

@@ -1,5 +1,7 @@
 // The engine as the game sees it: the scene, the clock and the frame step, delayed calls,
 // tweens, input, audio, files, web requests, the page bridge and the platform kind.
+// The log, the random source, the input and the canvas scaler it owns have headers of
+// their own; this one includes them, so callers of the engine see them all.
 #pragma once
 
 #include <cstdint>
@@ -7,95 +9,23 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/assets.h"
 #include "platform/backend.h"
+#include "platform/canvas_scaler.h"
 #include "platform/draw_list.h"
 #include "platform/field_table.h"
+#include "platform/input.h"
+#include "platform/log.h"
 #include "platform/push.h"
+#include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/statics.h"
 #include "platform/tween.h"
 
 namespace eng {
-
-// One debug-log sink; tests read it.
-class Log {
-public:
-    void write(std::string line);
-    const std::vector<std::string>& lines() const { return lines_; }
-    bool contains(std::string_view text) const;
-    void clear() { lines_.clear(); }
-    void setEcho(bool echo) { echo_ = echo; }  // also print to stderr
-
-private:
-    std::vector<std::string> lines_;
-    bool echo_ = false;
-};
-
-// Seedable integer random numbers.
-class Random {
-public:
-    explicit Random(uint64_t seed = 1) : gen_(seed) {}
-    void seed(uint64_t s) { gen_.seed(s); }
-    int range(int minInclusive, int maxExclusive);    // an empty range gives minInclusive
-    float range(float minInclusive, float maxInclusive);
-    float value() { return range(0.0f, 1.0f); }
-
-private:
-    std::mt19937_64 gen_;
-};
-
-enum class Key { Escape, F11 };
-
-// Pointer and keys as the backend reports them, in reference-resolution pixels.
-class Input {
-public:
-    void setPointer(Vec2 screen) { pointer_ = screen; }
-    void pressPointer() { pendingDown_ = true; held_ = true; }
-    void releasePointer() { pendingUp_ = true; held_ = false; }
-    void pressKey(Key k) { pendingKeys_.push_back(k); }
-
-    Vec2 pointer() const { return pointer_; }
-    bool pointerHeld() const { return held_; }
-    bool pointerWentDown() const { return wentDown_; }  // the primary button went down this frame
-    bool pointerWentUp() const { return wentUp_; }
-    bool keyWentDown(Key k) const;
-
-    // On a touch screen, the smallest target a finger can hit, in reference pixels (0: the
-    // pointer hits colliders exactly). The backend sets it from the screen: 44 CSS px on a
-    // phone's page. Presses and hovering then treat every collider as at least this large
-    // on each side (grown about its centre); the topmost rule is unchanged.
-    void setMinimumTarget(float referencePixels) { minimumTarget_ = referencePixels > 0 ? referencePixels : 0; }
-    float minimumTarget() const { return minimumTarget_; }
-
-    // Called by the frame step: latches pending input for this frame.
-    void beginFrame();
-
-private:
-    Vec2 pointer_;
-    float minimumTarget_ = 0;
-    bool held_ = false, pendingDown_ = false, pendingUp_ = false;
-    bool wentDown_ = false, wentUp_ = false;
-    std::vector<Key> pendingKeys_, keys_;
-};
-
-// Canvas scaler: how big the canvas is for a window. The window-to-reference ratios of
-// width and height are blended in log space by the match value (0 = width, 1 = height)
-// into the canvas's scale factor; the canvas then measures the window divided by it, so
-// the matched side keeps its reference length and the other follows the window's shape.
-// It sizes the canvas only: every backend shows the whole reference picture, fitted into
-// the window with bars (letterbox.h, canvas_view.h), whatever the match value.
-struct CanvasScaler {
-    Vec2 referenceResolution{1280, 720};
-    float matchWidthOrHeight = 0;
-
-    float scaleFactor(Vec2 window) const;  // window pixels per canvas unit; 0 without an area
-    Vec2 canvasSize(Vec2 window) const;    // in canvas units (reference pixels); 0 x 0 without an area
-};
 
 struct EngineOptions {
     uint64_t seed = 1;
@@ -216,11 +146,14 @@ public:
     void startTransition(const Transition& t);
     bool transitionRunning() const;
 
-    // The frame's drawing, as handed to the backend.
+    // The frame's drawing, as handed to the backend (texts held to their bound first).
     DrawList buildDrawList();
 
 private:
     struct Impl;
+    // Cuts the texts of the frame's drawn text parts that are longer than the loader's
+    // bound, with a debug line each; run before the draw list is built.
+    void prepareTexts();
     // Refills `out`, keeping its storage; true when it now draws something it did not.
     bool buildDrawList(DrawList& out);
     void expireRequests();              // answers overdue by their time limit

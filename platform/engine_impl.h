@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/draw_list_builder.h"
 #include "platform/engine.h"
 #include "platform/pointer_router.h"
 #include "platform/scheduler.h"
@@ -21,38 +22,8 @@ struct Engine::Impl {
     // storage is reused from frame to frame.
     DrawList frame;
     uint64_t framesPresented = 0;
-    struct DrawSource {
-        int order;
-        uint32_t seq;     // position in hierarchy order, for equal orders
-        uint32_t object;  // index into the scene's drawables (ActiveParts)
-        uint32_t part;    // 0 sprite, 1 image, 2 text, 3 + n particle n
-        friend bool operator<(const DrawSource& x, const DrawSource& y) {
-            return x.order != y.order ? x.order < y.order : x.seq < y.seq;
-        }
-        friend bool operator==(const DrawSource&, const DrawSource&) = default;
-    };
-    // What one entry draws, worked out in hierarchy order (the item without its order
-    // and masks; a text's string is read from its part when the item is written).
-    struct DrawPayload {
-        Sprite sprite;
-        DrawItem::Kind kind = DrawItem::Kind::Sprite;
-        TextAlign align = TextAlign::Center;
-        float fontSize = 0;
-        Affine2 transform;
-        Color color;
-        const std::string* text = nullptr;
-        friend bool operator==(const DrawPayload&, const DrawPayload&) = default;
-    };
-    // This frame's entries and what they draw, in hierarchy order.
-    std::vector<DrawSource> drawSources;
-    std::vector<DrawPayload> drawPayloads;
-    // The frame on screen as built: its entries, their drawing order, where each entry's
-    // item stands in it, and what each drew. Items whose entry draws the same as then are
-    // left as they are.
-    std::vector<DrawSource> frameSources, frameOrder;
-    std::vector<uint32_t> frameSlot;
-    std::vector<DrawPayload> framePayloads;
-    bool frameBuilt = false;
+    // Builds the frames' draw lists; keeps what it wrote into `frame`.
+    DrawListBuilder drawing;
     // The transition in progress, if any: what it lays over the frames and from when.
     struct RunningTransition {
         Transition settings;

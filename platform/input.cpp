@@ -1,7 +1,7 @@
 // Input latching: what the backend reported since the last frame becomes this frame's input.
 #include <algorithm>
 
-#include "platform/engine.h"
+#include "platform/input.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 // The debug-log sink.
 #include <cstdio>
 
-#include "platform/engine.h"
+#include "platform/log.h"
 
 namespace eng {
 

@@ -223,30 +223,21 @@ float GameObject::worldRotation() const {
 // ---------------------------------------------------------------------------------------
 // Parts
 
-#define ENG_PART_ACCESS(Type, getter, adder, member)   \
-    Type* GameObject::getter() const {                 \
-        ObjectData* d = data();                        \
-        return d ? d->member.get() : nullptr;          \
-    }                                                  \
-    Type* GameObject::adder() {                        \
-        ObjectData* d = data();                        \
-        if (!d) return nullptr;                        \
-        if (!d->member) {                              \
-            d->member = std::make_unique<Type>();      \
-            scene_->touchStructure();                  \
-        }                                              \
-        return d->member.get();                        \
+#define ENG_PART_ACCESS(name, Type, Name, drawn) \
+    Type* GameObject::name() const {             \
+        ObjectData* d = data();                  \
+        return d ? d->name.get() : nullptr;      \
+    }                                            \
+    Type* GameObject::add##Name() {              \
+        ObjectData* d = data();                  \
+        if (!d) return nullptr;                  \
+        if (!d->name) {                          \
+            d->name = std::make_unique<Type>();  \
+            scene_->touchStructure();            \
+        }                                        \
+        return d->name.get();                    \
     }
-
-ENG_PART_ACCESS(SpriteRenderer, sprite, addSprite, sprite)
-ENG_PART_ACCESS(SpriteMask, mask, addMask, mask)
-ENG_PART_ACCESS(BoxCollider2D, collider, addCollider, collider)
-ENG_PART_ACCESS(Text, text, addText, text)
-ENG_PART_ACCESS(Image, image, addImage, image)
-ENG_PART_ACCESS(Animation, animation, addAnimation, animation)
-ENG_PART_ACCESS(ParticleSystem, particles, addParticles, particles)
-ENG_PART_ACCESS(AudioSource, audio, addAudio, audio)
-
+ENG_BUILTIN_PARTS(ENG_PART_ACCESS)
 #undef ENG_PART_ACCESS
 
 Rect GameObject::spriteBounds() const {

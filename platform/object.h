@@ -77,24 +77,16 @@ public:
     Affine2 worldMatrix() const;
     float worldRotation() const;
 
-    // Built-in parts; nullptr when the object has none (or is none). Do not keep the pointers.
-    SpriteRenderer* sprite() const;
-    SpriteMask* mask() const;
-    BoxCollider2D* collider() const;
-    Text* text() const;
-    Image* image() const;
-    Animation* animation() const;
-    ParticleSystem* particles() const;
-    AudioSource* audio() const;
-    // Adds the part if missing and returns it (nullptr only for a none handle).
-    SpriteRenderer* addSprite();
-    SpriteMask* addMask();
-    BoxCollider2D* addCollider();
-    Text* addText();
-    Image* addImage();
-    Animation* addAnimation();
-    ParticleSystem* addParticles();
-    AudioSource* addAudio();
+    // Built-in parts (ENG_BUILTIN_PARTS): for each, a getter named as the part (sprite(),
+    // mask(), collider(), text(), image(), animation(), particles(), audio()) that gives
+    // nullptr when the object has none (or is none), and an adder (addSprite() ...) that
+    // adds the part if missing and returns it (nullptr only for a none handle). Do not
+    // keep the pointers.
+#define ENG_PART_ACCESSORS(name, Type, Name, drawn) \
+    Type* name() const;                           \
+    Type* add##Name();
+    ENG_BUILTIN_PARTS(ENG_PART_ACCESSORS)
+#undef ENG_PART_ACCESSORS
 
     // World-space bounds of the sprite (or of the collider when asked).
     Rect spriteBounds() const;

@@ -1,5 +1,8 @@
 // Built-in parts that a scene object may carry: sprite, mask, collider, text, image,
 // animation, particles, audio source. They are plain data; the engine systems act on them.
+// ENG_BUILTIN_PARTS at the end lists them once; everything that handles every part (the
+// object record and its accessors, the loader's staging, reading, building, copying,
+// the --tree listing and the draw list's gathering) is driven from that list.
 #pragma once
 
 #include <map>
@@ -107,4 +110,40 @@ struct AudioSource {
     bool playOnAwake = false;
 };
 
+// Lifetime hook: what the copy of a part made by instantiate starts with. A part is copied
+// whole; the particles in flight belong to the original.
+template <class Part>
+Part instantiatedCopy(const Part& part) {
+    return part;
+}
+inline ParticleSystem instantiatedCopy(const ParticleSystem& part) {
+    ParticleSystem copy = part;
+    copy.particles.clear();
+    return copy;
+}
+
 }  // namespace eng
+
+// The built-in parts, one line each: X(name, Type, Name, drawn).
+//   name   the scene data key, the word in the --tree listing, the ObjectData and
+//          StagedObject member, and the GameObject getter of that name (sprite() ...)
+//   Type   the part's struct above
+//   Name   GameObject::addName() adds it
+//   drawn  yes when the draw list draws it (ActiveDrawable carries it), else no
+// The order is that of the --tree listing and of the scene format's documentation.
+// Adding a part: its struct and line here, its reader (readPart in loader/part_reader.cpp),
+// a gatherPart in draw_list_builder.cpp when drawn, an instantiatedCopy above when a copy
+// must not keep all of it, the system that acts on it, and its keys in docs/scene-format.md.
+#define ENG_BUILTIN_PARTS(X)                       \
+    X(sprite, SpriteRenderer, Sprite, yes)         \
+    X(mask, SpriteMask, Mask, yes)                 \
+    X(collider, BoxCollider2D, Collider, no)       \
+    X(text, Text, Text, yes)                       \
+    X(image, Image, Image, yes)                    \
+    X(animation, Animation, Animation, no)         \
+    X(particles, ParticleSystem, Particles, yes)   \
+    X(audio, AudioSource, Audio, no)
+
+// ENG_PART_IF_##drawn(code): the code for drawn parts only.
+#define ENG_PART_IF_yes(...) __VA_ARGS__
+#define ENG_PART_IF_no(...)

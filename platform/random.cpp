@@ -1,5 +1,5 @@
 // Seedable random numbers (the same seed gives the same sequence, for deterministic tests).
-#include "platform/engine.h"
+#include "platform/random.h"
 
 namespace eng {
 

@@ -29,7 +29,6 @@ ObjectId Scene::allocate(std::string name, ObjectId parent) {
     d.alive = true;
     d.name = std::move(name);
     d.parent = parent;
-    ++impl_->liveCount;
     const ObjectId id{index, d.generation};
     if (ObjectData* p = data(parent)) p->children.push_back(id);
     return id;
@@ -42,7 +41,6 @@ void Scene::release(ObjectId id) {
     touchStructure();
     for (auto& c : d->components) {
         c->destroyed_ = true;
-        impl_->liveComponents.erase(c.get());
         impl_->graveyard.push_back(std::move(c));
     }
     uint32_t generation = d->generation + 1;
@@ -50,7 +48,6 @@ void Scene::release(ObjectId id) {
     *d = ObjectData{};
     d->generation = generation;
     impl_->freeSlots.push_back(id.index);
-    --impl_->liveCount;
 }
 
 void Scene::releaseDestroyedComponents() { impl_->graveyard.clear(); }
@@ -98,8 +95,6 @@ void Scene::forEach(const std::function<void(GameObject)>& visit) const {
             for (auto it = d->children.rbegin(); it != d->children.rend(); ++it) stack.push_back(*it);
     }
 }
-
-size_t Scene::objectCount() const { return impl_->liveCount; }
 
 // ---------------------------------------------------------------------------------------
 // Activity. The cached activeInHierarchy flag changes only in refresh(), which runs the
@@ -249,7 +244,6 @@ Component* Scene::addComponent(ObjectId id, std::unique_ptr<Component> c) {
     if (!d || !c) return nullptr;
     Component* raw = c.get();
     raw->owner_ = GameObject(this, id);
-    impl_->liveComponents.insert(raw);
     d->components.push_back(std::move(c));
     touchStructure();  // the object may now have its first component
     if (d->activeInHierarchy) activateComponent(id, *raw);
@@ -270,8 +264,6 @@ void Scene::setComponentEnabled(Component& c, bool enabled) {
         c.onDisable();
     }
 }
-
-bool Scene::isComponentAlive(const Component* c) const { return impl_->liveComponents.count(c) > 0; }
 
 bool Scene::isBeingDestroyed(ObjectId id) const {
     for (const ObjectData* d = data(id); d; d = data(d->parent))
@@ -333,8 +325,13 @@ const std::vector<ActiveObject>& Scene::activeObjects(bool withTransforms) {
         for (uint32_t i = 0; i < list.size(); ++i) {
             ObjectData& d = *list[i].data;
             if (d.collider) parts.colliders.push_back({i, d.collider.get()});
-            if (d.sprite || d.mask || d.image || d.text || d.particles)
-                parts.drawables.push_back({i, d.sprite.get(), d.mask.get(), d.image.get(), d.text.get(), d.particles.get()});
+            ActiveDrawable entry{i};
+            bool drawsAny = false;
+#define ENG_PART_DRAWN(name, Type, Name, drawn) \
+    ENG_PART_IF_##drawn(entry.name = d.name.get(); drawsAny |= entry.name != nullptr;)
+            ENG_BUILTIN_PARTS(ENG_PART_DRAWN)
+#undef ENG_PART_DRAWN
+            if (drawsAny) parts.drawables.push_back(entry);
             if (d.animation) parts.animated.push_back(i);
             if (d.particles) parts.particles.push_back(i);
             if (!d.components.empty()) parts.updating.push_back(i);
@@ -362,12 +359,6 @@ const std::vector<ActiveObject>& Scene::activeObjects(bool withTransforms) {
 }
 
 const ActiveParts& Scene::activeParts() const { return impl_->parts; }
-
-void Scene::collectActive(std::vector<ActiveObject>& out, bool withTransforms) {
-    out = activeObjects(withTransforms);
-    if (!withTransforms)
-        for (ActiveObject& a : out) a.world = Affine2{}, a.worldZ = 0;
-}
 
 void Scene::collectMembers(ObjectId id, uint32_t parent, std::vector<ActiveObject>& out) const {
     ObjectData* d = data(id);

@@ -45,15 +45,14 @@ struct ActiveCollider {
 };
 struct ActiveDrawable {
     uint32_t index;  // into the active list
-    SpriteRenderer* sprite;
-    SpriteMask* mask;
-    Image* image;
-    Text* text;
-    ParticleSystem* particles;
+    // The drawn parts (ENG_BUILTIN_PARTS marked drawn), null where absent.
+#define ENG_PART_DRAWN(name, Type, Name, drawn) ENG_PART_IF_##drawn(Type* name = nullptr;)
+    ENG_BUILTIN_PARTS(ENG_PART_DRAWN)
+#undef ENG_PART_DRAWN
 };
 struct ActiveParts {
     std::vector<ActiveCollider> colliders;  // enabled or not
-    std::vector<ActiveDrawable> drawables;  // sprite, mask, image, text or particles
+    std::vector<ActiveDrawable> drawables;  // one drawn part or more
     std::vector<uint32_t> animated;         // an animation
     std::vector<uint32_t> particles;        // a particle system
     std::vector<uint32_t> updating;         // components
@@ -77,14 +76,10 @@ struct alignas(64) ObjectData {
     float localRotation = 0;
     ObjectId parent;
     std::vector<ObjectId> children;
-    std::unique_ptr<SpriteRenderer> sprite;
-    std::unique_ptr<SpriteMask> mask;
-    std::unique_ptr<BoxCollider2D> collider;
-    std::unique_ptr<Text> text;
-    std::unique_ptr<Image> image;
-    std::unique_ptr<Animation> animation;
-    std::unique_ptr<ParticleSystem> particles;
-    std::unique_ptr<AudioSource> audio;
+    // The built-in parts, one member each (d.sprite, d.mask ...), none when absent.
+#define ENG_PART_MEMBER(name, Type, Name, drawn) std::unique_ptr<Type> name;
+    ENG_BUILTIN_PARTS(ENG_PART_MEMBER)
+#undef ENG_PART_MEMBER
     std::vector<std::unique_ptr<Component>> components;
     // Cold
     std::string name, tag;
@@ -148,8 +143,6 @@ public:
     uint64_t structureVersion() const { return structureVersion_; }
     // Adding a part to an object tells the scene with this.
     void touchStructure() { ++structureVersion_; }
-    // A copy of the list, world transforms left at identity unless asked for.
-    void collectActive(std::vector<ActiveObject>& out, bool withTransforms = true);
     // Every write of a local transform outside GameObject's setters (tweens, animation
     // clips) tells the scene with this, so that world transforms are worked out again.
     void touchTransforms() { ++transformVersion_; }
@@ -159,7 +152,6 @@ public:
 
     // Depth-first visit of the live hierarchy from the root (templates excluded).
     void forEach(const std::function<void(GameObject)>& visit) const;
-    size_t objectCount() const;  // live objects, the root and templates included
 
     // Access for the object handle and the systems (inline: every tween and handle asks).
     ObjectData* data(ObjectId id) const {
@@ -172,7 +164,6 @@ public:
     void setSiblingIndex(ObjectId id, int index);
     Component* addComponent(ObjectId id, std::unique_ptr<Component> c);
     void setComponentEnabled(Component& c, bool enabled);
-    bool isComponentAlive(const Component* c) const;
 
 private:
     struct Impl;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/scene.h"
@@ -12,11 +11,9 @@ namespace eng {
 
 struct Scene::Impl {
     std::vector<uint32_t> freeSlots;
-    size_t liveCount = 0;
     ObjectId root;
     std::vector<ObjectId> templates;
-
-    std::unordered_set<const Component*> liveComponents;
+    // Components of released objects, freed at the end of the frame.
     std::vector<std::unique_ptr<Component>> graveyard;
 
     // Components whose onEnable ran and that have not started yet. The owner handle guards

@@ -15,7 +15,7 @@ uint64_t key(ObjectId id) { return (uint64_t{id.index} << 32) | id.generation; }
 
 template <class P>
 std::unique_ptr<P> copyPart(const std::unique_ptr<P>& p) {
-    return p ? std::make_unique<P>(*p) : nullptr;
+    return p ? std::make_unique<P>(instantiatedCopy(*p)) : nullptr;
 }
 
 }  // namespace
@@ -36,15 +36,9 @@ ObjectId Scene::cloneTree(ObjectId source, CloneState& state) {
     to.localPosition = from.localPosition;
     to.localScale = from.localScale;
     to.localRotation = from.localRotation;
-    to.sprite = copyPart(from.sprite);
-    to.mask = copyPart(from.mask);
-    to.collider = copyPart(from.collider);
-    to.text = copyPart(from.text);
-    to.image = copyPart(from.image);
-    to.animation = copyPart(from.animation);
-    to.particles = copyPart(from.particles);
-    if (to.particles) to.particles->particles.clear();
-    to.audio = copyPart(from.audio);
+#define ENG_PART_COPY(name, Type, Name, drawn) to.name = copyPart(from.name);
+    ENG_BUILTIN_PARTS(ENG_PART_COPY)
+#undef ENG_PART_COPY
 
     for (const auto& c : from.components) {
         const ComponentType& type = c->type();
@@ -56,7 +50,6 @@ ObjectId Scene::cloneTree(ObjectId source, CloneState& state) {
         // The copy starts its own life: new owner, no events run yet.
         copy->owner_ = GameObject(this, id);
         copy->created_ = copy->started_ = copy->enabledFired_ = copy->destroyed_ = false;
-        impl_->liveComponents.insert(copy.get());
         state.components.push_back(copy.get());
         to.components.push_back(std::move(copy));
     }

@@ -8,6 +8,13 @@ namespace eng {
 
 namespace {
 
+// What a part's reader may draw on besides its own value: the assets, and the object's
+// parts read before it (see kReadFirst).
+struct PartSources {
+    const StagedObject& object;
+    AssetStager& assets;
+};
+
 // Reads `obj[key]` with `read` when present.
 template <class F>
 void ifPresent(const Json& obj, const char* key, const ValueReader& part, F read) {
@@ -37,7 +44,8 @@ bool partObject(const Json& v, const ValueReader& w, std::initializer_list<const
     return true;
 }
 
-void readSprite(const Json& v, SpriteRenderer& s, const ValueReader& w, AssetStager& assets) {
+void readPart(const Json& v, SpriteRenderer& s, const ValueReader& w, const PartSources& from) {
+    AssetStager& assets = from.assets;
     if (!partObject(v, w, {"picture", "order", "color", "alpha", "enabled"})) return;
     ifPresent(v, "picture", w, [&](const Json& x, const ValueReader& r) { readPicture(x, s.sprite, r, assets); });
     ifPresent(v, "order", w, [&](const Json& x, const ValueReader& r) { r.integer(x, s.sortingOrder); });
@@ -46,7 +54,8 @@ void readSprite(const Json& v, SpriteRenderer& s, const ValueReader& w, AssetSta
     ifPresent(v, "enabled", w, [&](const Json& x, const ValueReader& r) { r.boolean(x, s.enabled); });
 }
 
-void readMask(const Json& v, SpriteMask& m, const ValueReader& w, AssetStager& assets) {
+void readPart(const Json& v, SpriteMask& m, const ValueReader& w, const PartSources& from) {
+    AssetStager& assets = from.assets;
     if (!partObject(v, w, {"picture", "front", "back", "enabled"})) return;
     ifPresent(v, "picture", w, [&](const Json& x, const ValueReader& r) { readPicture(x, m.sprite, r, assets); });
     ifPresent(v, "front", w, [&](const Json& x, const ValueReader& r) { r.integer(x, m.frontSortingOrder); });
@@ -56,8 +65,9 @@ void readMask(const Json& v, SpriteMask& m, const ValueReader& w, AssetStager& a
 
 // Size defaults to the sprite's world size (else the image's, else 1 x 1); the offset
 // defaults to the sprite's centre as seen from the object, which its pivot may move.
-void readCollider(const Json& v, BoxCollider2D& c, const StagedObject& o, const ValueReader& w,
-                  AssetStager& assets) {
+void readPart(const Json& v, BoxCollider2D& c, const ValueReader& w, const PartSources& from) {
+    const StagedObject& o = from.object;
+    AssetStager& assets = from.assets;
     if (!partObject(v, w, {"size", "offset", "trigger", "enabled"})) return;
     if (o.sprite && o.sprite->sprite.valid()) {
         if (const SpriteInfo* info = assets.spriteInfo(o.sprite->sprite)) {
@@ -74,7 +84,7 @@ void readCollider(const Json& v, BoxCollider2D& c, const StagedObject& o, const 
     ifPresent(v, "enabled", w, [&](const Json& x, const ValueReader& r) { r.boolean(x, c.enabled); });
 }
 
-void readText(const Json& v, Text& t, const ValueReader& w) {
+void readPart(const Json& v, Text& t, const ValueReader& w, const PartSources&) {
     if (!partObject(v, w, {"text", "size", "color", "align", "box", "order", "enabled"})) return;
     ifPresent(v, "text", w, [&](const Json& x, const ValueReader& r) {
         // Drawing time and memory grow with a text's length: a longer one is refused here.
@@ -100,7 +110,8 @@ void readText(const Json& v, Text& t, const ValueReader& w) {
 }
 
 // Size defaults to the picture's world size.
-void readImage(const Json& v, Image& im, const ValueReader& w, AssetStager& assets) {
+void readPart(const Json& v, Image& im, const ValueReader& w, const PartSources& from) {
+    AssetStager& assets = from.assets;
     if (!partObject(v, w, {"picture", "color", "alpha", "size", "order", "enabled"})) return;
     ifPresent(v, "picture", w, [&](const Json& x, const ValueReader& r) { readPicture(x, im.sprite, r, assets); });
     if (const SpriteInfo* info = im.sprite.valid() ? assets.spriteInfo(im.sprite) : nullptr)
@@ -152,7 +163,7 @@ void readClip(const Json& v, AnimationClip& clip, const ValueReader& w) {
     ifPresent(v, "loop", w, [&](const Json& x, const ValueReader& r) { r.boolean(x, clip.loop); });
 }
 
-void readAnimation(const Json& v, Animation& a, const ValueReader& w) {
+void readPart(const Json& v, Animation& a, const ValueReader& w, const PartSources&) {
     if (!partObject(v, w, {"clips", "default", "auto"})) return;
     ifPresent(v, "clips", w, [&](const Json& x, const ValueReader& r) {
         if (!x.is_object()) {
@@ -169,7 +180,8 @@ void readAnimation(const Json& v, Animation& a, const ValueReader& w) {
     ifPresent(v, "auto", w, [&](const Json& x, const ValueReader& r) { r.boolean(x, a.playAutomatically); });
 }
 
-void readParticles(const Json& v, ParticleSystem& p, const ValueReader& w, AssetStager& assets) {
+void readPart(const Json& v, ParticleSystem& p, const ValueReader& w, const PartSources& from) {
+    AssetStager& assets = from.assets;
     if (!partObject(v, w, {"picture", "count", "lifetime", "speed", "size", "color", "order"})) return;
     ifPresent(v, "picture", w, [&](const Json& x, const ValueReader& r) { readPicture(x, p.sprite, r, assets); });
     ifPresent(v, "count", w, [&](const Json& x, const ValueReader& r) {
@@ -186,7 +198,8 @@ void readParticles(const Json& v, ParticleSystem& p, const ValueReader& w, Asset
     ifPresent(v, "order", w, [&](const Json& x, const ValueReader& r) { r.integer(x, p.sortingOrder); });
 }
 
-void readAudio(const Json& v, AudioSource& a, const ValueReader& w, AssetStager& assets) {
+void readPart(const Json& v, AudioSource& a, const ValueReader& w, const PartSources& from) {
+    AssetStager& assets = from.assets;
     if (!partObject(v, w, {"sound", "volume", "loop", "playOnAwake"})) return;
     ifPresent(v, "sound", w, [&](const Json& x, const ValueReader& r) {
         if (x.is_null()) return;
@@ -203,29 +216,29 @@ void readAudio(const Json& v, AudioSource& a, const ValueReader& w, AssetStager&
     ifPresent(v, "playOnAwake", w, [&](const Json& x, const ValueReader& r) { r.boolean(x, a.playOnAwake); });
 }
 
+// The parts that other parts' defaults depend on (the collider's size and offset on the
+// sprite and the image): read before the others.
+template <class Part>
+constexpr bool kReadFirst = false;
+template <>
+constexpr bool kReadFirst<SpriteRenderer> = true;
+template <>
+constexpr bool kReadFirst<Image> = true;
+
 }  // namespace
 
 void readParts(std::span<const Json* const, kPartKeys.size()> parts, StagedObject& o, const ValueReader& where,
                AssetStager& assets) {
-    // The sprite and image come first: the collider's defaults depend on them.
-    auto part = [&](const char* key, auto read) {
-        const size_t index = static_cast<size_t>(
-            std::find_if(kPartKeys.begin(), kPartKeys.end(), [key](const char* k) { return std::string_view(k) == key; }) -
-            kPartKeys.begin());
-        if (const Json* v = parts[index]) read(*v, where.at(key));
-    };
-    part("sprite", [&](const Json& v, const ValueReader& w) { readSprite(v, o.sprite.emplace(), w, assets); });
-    part("image", [&](const Json& v, const ValueReader& w) { readImage(v, o.image.emplace(), w, assets); });
-    part("mask", [&](const Json& v, const ValueReader& w) { readMask(v, o.mask.emplace(), w, assets); });
-    part("collider", [&](const Json& v, const ValueReader& w) {
-        BoxCollider2D c;
-        readCollider(v, c, o, w, assets);
-        o.collider = c;
-    });
-    part("text", [&](const Json& v, const ValueReader& w) { readText(v, o.text.emplace(), w); });
-    part("animation", [&](const Json& v, const ValueReader& w) { readAnimation(v, o.animation.emplace(), w); });
-    part("particles", [&](const Json& v, const ValueReader& w) { readParticles(v, o.particles.emplace(), w, assets); });
-    part("audio", [&](const Json& v, const ValueReader& w) { readAudio(v, o.audio.emplace(), w, assets); });
+    const PartSources from{o, assets};
+    for (const bool first : {true, false}) {
+        size_t index = 0;  // into kPartKeys, which follows ENG_BUILTIN_PARTS
+#define ENG_PART_READ(name, Type, Name, drawn)                                   \
+    if (kReadFirst<Type> == first && parts[index])                               \
+        readPart(*parts[index], o.name.emplace(), where.at(#name), from);        \
+    ++index;
+        ENG_BUILTIN_PARTS(ENG_PART_READ)
+#undef ENG_PART_READ
+    }
 }
 
 }  // namespace eng

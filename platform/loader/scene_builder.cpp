@@ -4,11 +4,6 @@ namespace eng {
 
 namespace {
 
-template <class Part>
-void copyPart(const std::optional<Part>& staged, Part* (GameObject::*add)(), GameObject o) {
-    if (staged) *(o.*add)() = *staged;
-}
-
 // Properties, parts and components of one object; then its children, depth first.
 void buildObject(Scene& scene, GameObject o, StagedObject& s) {
     s.built = o;
@@ -16,14 +11,10 @@ void buildObject(Scene& scene, GameObject o, StagedObject& s) {
     o.setLocalPosition(s.position);
     o.setLocalScale(s.scale);
     o.setLocalRotation(s.rotation);
-    copyPart(s.sprite, &GameObject::addSprite, o);
-    copyPart(s.mask, &GameObject::addMask, o);
-    copyPart(s.collider, &GameObject::addCollider, o);
-    copyPart(s.text, &GameObject::addText, o);
-    copyPart(s.image, &GameObject::addImage, o);
-    copyPart(s.animation, &GameObject::addAnimation, o);
-    copyPart(s.particles, &GameObject::addParticles, o);
-    copyPart(s.audio, &GameObject::addAudio, o);
+#define ENG_PART_BUILD(name, Type, Name, drawn) \
+    if (s.name) *o.add##Name() = *s.name;
+    ENG_BUILTIN_PARTS(ENG_PART_BUILD)
+#undef ENG_PART_BUILD
     for (auto& c : s.components) {
         Component* added = o.addComponent(std::move(c.component));
         if (added && !c.enabled) added->setEnabled(false);

@@ -204,8 +204,7 @@ std::unique_ptr<StagedObject> SceneReader::readObject(const Json& v, const std::
     // The object's keys, found in the pass that reports unknown ones; the parts come last,
     // in the order of kPartKeys.
     const Json* found[8 + kPartKeys.size()];
-    checkKeys(v, {"name", "active", "tag", "position", "scale", "rotation", "components", "children",
-                  "sprite", "mask", "collider", "text", "image", "animation", "particles", "audio"},
+    checkKeys(v, {"name", "active", "tag", "position", "scale", "rotation", "components", "children", ENG_PART_KEYS},
               where, "", found);
     if (const Json* it = found[1]) where.at("active").boolean(*it, o->active);
     if (const Json* it = found[2]) where.at("tag").string(*it, o->tag);

@@ -20,14 +20,10 @@ void appendSubtree(GameObject o, const std::string& path, std::string& out) {
 std::string formatTreeLine(GameObject o, const std::string& path) {
     std::string line = path;
     if (!o.activeSelf()) line += " [inactive]";
-    if (o.sprite()) line += " sprite";
-    if (o.mask()) line += " mask";
-    if (o.collider()) line += " collider";
-    if (o.text()) line += " text";
-    if (o.image()) line += " image";
-    if (o.animation()) line += " animation";
-    if (o.particles()) line += " particles";
-    if (o.audio()) line += " audio";
+#define ENG_PART_WORD(name, Type, Name, drawn) \
+    if (o.name()) line += " " #name;
+    ENG_BUILTIN_PARTS(ENG_PART_WORD)
+#undef ENG_PART_WORD
     if (const auto* list = o.components())
         for (const auto& c : *list) line += " " + c->type().name;
     return line;

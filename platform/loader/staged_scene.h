@@ -30,14 +30,10 @@ struct StagedObject final : StagedNode {
     Vec3 position;
     Vec3 scale{1, 1, 1};
     float rotation = 0;
-    std::optional<SpriteRenderer> sprite;
-    std::optional<SpriteMask> mask;
-    std::optional<BoxCollider2D> collider;
-    std::optional<Text> text;
-    std::optional<Image> image;
-    std::optional<Animation> animation;
-    std::optional<ParticleSystem> particles;
-    std::optional<AudioSource> audio;
+    // The built-in parts read, one member each (sprite, mask ...; see ENG_BUILTIN_PARTS).
+#define ENG_PART_STAGED(name, Type, Name, drawn) std::optional<Type> name;
+    ENG_BUILTIN_PARTS(ENG_PART_STAGED)
+#undef ENG_PART_STAGED
     std::vector<StagedComponent> components;
     std::vector<std::unique_ptr<StagedObject>> children;
     GameObject built;  // the engine object, once built

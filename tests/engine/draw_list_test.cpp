@@ -177,6 +177,32 @@ TEST_F(Drawing, TextAndImagesShareTheList) {
     EXPECT_NEAR(list.items[1].transform.apply({1, 1}).x, 1, 1e-5);
 }
 
+// The parts of one object at the same sorting order draw sprite, image, text, then its
+// particles, whatever order they were added in, in a list asked for and in the frame on
+// screen, before and after the frame is sorted again.
+TEST_F(Drawing, OneObjectsPartsOfEqualOrderDrawSpriteImageTextParticles) {
+    eng::GameObject o = scene.create("all");
+    auto* ps = o.addParticles();
+    ps->sprite = makeSprite(engine, "spark");
+    ps->sortingOrder = 0;
+    ps->burstCount = 2;
+    ps->lifetime = 10;
+    o.addText()->text = "label";
+    o.addImage()->sprite = makeSprite(engine, "img");
+    o.addSprite()->sprite = makeSprite(engine, "spr");
+    scene.start();
+    engine.playParticles(o, {0, 0, 0});
+    const std::vector<std::string> expected{"spr", "img", "text:label", "spark", "spark"};
+    EXPECT_EQ(names(engine.buildDrawList()), expected);
+    engine.step(0.02f);
+    EXPECT_EQ(names(backend.lastFrame), expected);
+    sprite("later", 0);  // a new entry: the frame on screen is sorted again
+    engine.step(0.02f);
+    std::vector<std::string> withLater = expected;
+    withLater.push_back("later");
+    EXPECT_EQ(names(backend.lastFrame), withLater);
+}
+
 // The game steps every frame, but a frame that would draw the same as the one presented
 // last is not handed to the backend again; any change of what is drawn is.
 TEST_F(Drawing, StepPresentsOnlyFramesThatChanged) {
