@@ -2,6 +2,7 @@
 // one pending capture however often the room asks, the handler list's own rule (one run
 // per entry, the last run wins), the export to PNG files, and the room view driving it.
 #include <filesystem>
+#include <fstream>
 
 #include "platform/png_encode.h"
 #include "platform/render/png_io.h"
