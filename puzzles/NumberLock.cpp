@@ -11,7 +11,6 @@
 #include "state/Global.h"
 #include "state/scene_util.h"
 
-using puzzle::flag;
 
 const eng::ComponentType& NumberLock::Type() {
     static const eng::ComponentType t = describe_puzzle<NumberLock>("NumberLock")
@@ -66,14 +65,14 @@ bool NumberLock::pick_open() const { return Global::mouse_enabled && Global::zoo
 
 void NumberLock::on_skip_click() {
     // The skip button is a button of the lock: input waits for the answer test.
-    if (flag(Global::code_arr, Global::current_zoom)) return;
+    if (game::flagAt(Global::code_arr, Global::current_zoom)) return;
     Global::mouse_enabled = false;
     skip_fun();
 }
 
 void NumberLock::click_fun(eng::GameObject node) {
     ::Global* g = global();
-    if (!g || flag(Global::code_arr, Global::current_zoom)) return;
+    if (!g || game::flagAt(Global::code_arr, Global::current_zoom)) return;
     Global::mouse_enabled = false;
     g->Play_Sound("Clk_snd");
     eng::Tweens& tw = engine().tweens();
@@ -146,7 +145,7 @@ void NumberLock::check_fun() {
     }
     if (Global::current_zoom == 101 && sums_of_view_101()) skip_val = true;
     if (s == answer || skip_val) {
-        if (flag(Global::seen_arr, Global::current_zoom)) {
+        if (game::flagAt(Global::seen_arr, Global::current_zoom)) {
             succeed();
             return;
         }

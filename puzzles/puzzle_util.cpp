@@ -8,14 +8,6 @@
 
 namespace puzzle {
 
-bool flag(const std::vector<bool>& arr, int n) { return n >= 0 && n < static_cast<int>(arr.size()) && arr[n]; }
-
-bool set_flag(std::vector<bool>& arr, int n) {
-    if (n < 0 || n >= static_cast<int>(arr.size())) return false;
-    arr[static_cast<size_t>(n)] = true;
-    return true;
-}
-
 std::optional<int> written_number(std::string_view s) {
     int v = 0;
     const char* end = s.data() + s.size();

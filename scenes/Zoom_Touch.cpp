@@ -40,8 +40,6 @@ const eng::ComponentType& Container_Zoom::Type() {
 
 namespace {
 
-bool flag(const std::vector<bool>& arr, int n) { return n >= 0 && n < static_cast<int>(arr.size()) && arr[n]; }
-
 void disable_collider(eng::GameObject o) {
     if (eng::BoxCollider2D* c = o.collider()) c->enabled = false;
 }
@@ -65,7 +63,7 @@ void Zoom_Touch::onStart() {
         else
             engine().log().write("Zoom_Touch: no zoom number in the name " + name);
     }
-    if (flag(Global::code_arr, zoom_num)) {  // solved in an earlier run or before this start
+    if (game::flagAt(Global::code_arr, zoom_num)) {  // solved in an earlier run or before this start
         disable_collider(self);
         show_solved(self, *this);
         return;
@@ -112,7 +110,7 @@ void Zoom_Touch::onPointerUp(const eng::PointerEvent&) {
     Global* g = Global::of(*this);
     if (!g) return;
     g->SaveGame();
-    if (!Global::mouse_enabled || flag(Global::code_arr, zoom_num)) return;
+    if (!Global::mouse_enabled || game::flagAt(Global::code_arr, zoom_num)) return;
     game::setSeenFlags(engine(), seen_true, gameObject().path() + " Zoom_Touch.seen_true", [g] { g->SaveGame(); });
     condition_fun();
     if (solved_zoom) return;

@@ -86,7 +86,7 @@ TEST_F(Bundled, EveryPuzzleThatNeedsItsClueHasItSomewhereElse) {
         const eng::GameObject trigger = triggerOf(zoom);
         ASSERT_TRUE(trigger);
         EXPECT_TRUE(cluesSetBy(trigger).count(zoom));
-        EXPECT_FALSE(puzzle::flag(Global::seen_arr, zoom));  // not seen before the game begins
+        EXPECT_FALSE(game::flagAt(Global::seen_arr, zoom));  // not seen before the game begins
     }
 }
 
