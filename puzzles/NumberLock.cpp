@@ -10,6 +10,7 @@
 #include "scenes/Click_fun.h"
 #include "state/Global.h"
 #include "state/scene_util.h"
+#include "state/whole_number.h"
 
 
 const eng::ComponentType& NumberLock::Type() {
@@ -46,7 +47,7 @@ int NumberLock::turned(float rotation, float rot_angle, int wrap_at) {
 }
 
 int NumberLock::count_index(const std::string& name) const {
-    const auto n = name.size() > 1 ? puzzle::written_number(std::string_view(name).substr(1)) : std::nullopt;
+    const auto n = name.size() > 1 ? game::readWholeNumber(std::string_view(name).substr(1), game::kWrittenNumber) : std::nullopt;
     if (!n || *n < 1) return -1;
     const int i = background_available ? *n : *n - 1;
     return i < kValues ? i : -1;
@@ -249,7 +250,7 @@ void NumberLock::check_scene(const eng::StagedNode& self, const eng::CheckReport
     for (size_t k = 0; k < wheels; ++k) {
         const eng::StagedNode& wheel = self.childAt(first + k);
         const std::string& e = (*entries)[k];
-        const auto v = puzzle::written_number(e);
+        const auto v = game::readWholeNumber(e, game::kWrittenNumber);
         if (!v) {
             report("answer", "'" + e + "' is not a whole number as the lock writes one");
             continue;

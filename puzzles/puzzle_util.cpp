@@ -8,15 +8,6 @@
 
 namespace puzzle {
 
-std::optional<int> written_number(std::string_view s) {
-    int v = 0;
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, v);
-    if (s.empty() || ec != std::errc() || p != end) return std::nullopt;
-    if (std::to_string(v) != s) return std::nullopt;  // "007", "-0"
-    return v;
-}
-
 std::optional<std::vector<std::string>> comma_terminated(std::string_view text, std::string* problem) {
     auto fail = [problem](const char* why) -> std::optional<std::vector<std::string>> {
         if (problem) *problem = why;

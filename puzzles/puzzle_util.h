@@ -15,11 +15,6 @@ class Property;
 
 namespace puzzle {
 
-// A whole number written exactly as the puzzles write one ("0", "7", "-45", "270"): no
-// blanks, no "+", no leading zeros, within int. Texts the puzzles compare with what they
-// write themselves must use this form.
-std::optional<int> written_number(std::string_view s);
-
 // The entries of a text of values each followed by "," ("3,7,5," gives 3, 7, 5 as
 // texts). None, with the reason in `problem`, when the text is empty, does not end in ","
 // or holds an empty entry.

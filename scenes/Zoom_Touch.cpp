@@ -6,6 +6,7 @@
 #include "state/scene_util.h"
 #include "state/Global.h"
 #include "state/condition.h"
+#include "state/whole_number.h"
 
 const eng::ComponentType& Zoom_Touch::Type() {
     static const eng::ComponentType t = eng::describe<Zoom_Touch>("Zoom_Touch")
@@ -58,7 +59,7 @@ void Zoom_Touch::onStart() {
     if (zoom_num == 0) {
         // The name is four characters followed by the zoom number ("clok12" opens view 12).
         const std::string& name = self.name();
-        if (auto n = name.size() > 4 ? game::parseInt(std::string_view(name).substr(4)) : std::nullopt)
+        if (auto n = name.size() > 4 ? game::readWholeNumber(std::string_view(name).substr(4), game::kSignedNumber) : std::nullopt)
             zoom_num = *n;
         else
             engine().log().write("Zoom_Touch: no zoom number in the name " + name);
@@ -213,7 +214,7 @@ int Zoom_Touch::inner_view_for_item(int item) {
     for (int k = 1; k < static_cast<int>(Global::inner_arr.size()); ++k) {
         const Global::InnerList* list = Global::inner_arr[static_cast<size_t>(k)];
         if (!list || list->empty()) continue;
-        if (parseWholeNumber(list->front()) == item) return k;
+        if (game::readWholeNumber(list->front(), game::kTypedNumber) == item) return k;
     }
     return 0;
 }

@@ -16,9 +16,6 @@ namespace game {
 // built yet; calls between built areas are typed.
 bool callOperation(eng::Component* c, std::string_view op);
 
-// Whole number written in `s` (optional sign, digits only); nullopt otherwise.
-std::optional<int> parseInt(std::string_view s);
-
 // Splits at ",": "3,7" gives {"3", "7"}; "" gives {}.
 std::vector<std::string> splitCommas(std::string_view s);
 

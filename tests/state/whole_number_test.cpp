@@ -1,16 +1,14 @@
-// The whole numbers the game reads from texts, by the four forms its callers use: names'
+// The whole numbers the game reads from texts, in the four forms its callers use: names'
 // numbers (digits only, at most nine: "obj12"), the signed numbers of names and board texts,
 // the scene data's typed numbers (blanks around and a sign allowed) and the numbers the
-// puzzles write themselves (exactly as printed). One table of inputs pins every form.
+// puzzles write themselves (exactly as printed). One table of texts pins every form.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <optional>
 
 #include "items/numbers.h"
-#include "puzzles/puzzle_util.h"
-#include "state/condition.h"
-#include "state/scene_util.h"
+#include "state/whole_number.h"
 
 namespace {
 
@@ -32,7 +30,7 @@ TEST(WholeNumber, EachFormOverOneTableOfTexts) {
         {"-007", no, -7, -7, no},
         {"+7", no, 7, 7, no},
         {"+0", no, 0, 0, no},
-        {"+-5", no, -5, no, no},
+        {"+-5", no, no, no, no},  // two signs: no form takes them
         {"-+5", no, no, no, no},
         {"--5", no, no, no, no},
         {"++5", no, no, no, no},
@@ -61,10 +59,11 @@ TEST(WholeNumber, EachFormOverOneTableOfTexts) {
         {"99999999999999999999", no, no, no, no},
     };
     for (const Case& c : cases) {
+        EXPECT_EQ(game::readWholeNumber(c.text, game::kNameNumber), c.name) << "name: '" << c.text << "'";
         EXPECT_EQ(items::numberInName(c.text), c.name) << "name: '" << c.text << "'";
-        EXPECT_EQ(game::parseInt(c.text), c.signed_) << "signed: '" << c.text << "'";
-        EXPECT_EQ(parseWholeNumber(c.text), c.typed) << "typed: '" << c.text << "'";
-        EXPECT_EQ(puzzle::written_number(c.text), c.written) << "written: '" << c.text << "'";
+        EXPECT_EQ(game::readWholeNumber(c.text, game::kSignedNumber), c.signed_) << "signed: '" << c.text << "'";
+        EXPECT_EQ(game::readWholeNumber(c.text, game::kTypedNumber), c.typed) << "typed: '" << c.text << "'";
+        EXPECT_EQ(game::readWholeNumber(c.text, game::kWrittenNumber), c.written) << "written: '" << c.text << "'";
     }
 }
 
