@@ -1,6 +1,5 @@
 #include "puzzles/puzzle_util.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "items/Property.h"

@@ -1,7 +1,5 @@
 #include "state/scene_util.h"
 
-#include <charconv>
-
 #include "platform/engine.h"
 #include "state/Global.h"
 #include "state/condition.h"
