@@ -1,15 +1,12 @@
 #include "items/numbers.h"
 
+#include "state/whole_number.h"
+
 namespace items {
 
 std::optional<int> numberInName(std::string_view name, size_t prefix) {
-    if (name.size() <= prefix || name.size() - prefix > 9) return std::nullopt;
-    int n = 0;
-    for (const char c : name.substr(prefix)) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    return n;
+    if (name.size() <= prefix) return std::nullopt;
+    return game::readWholeNumber(name.substr(prefix), game::kNameNumber);
 }
 
 void checkNameNumber(eng::ComponentCheck& check, size_t prefix, std::string_view start, int first) {

@@ -15,7 +15,7 @@ namespace items {
 inline constexpr int kLastNumber = 104;  // flags 0 to 104
 
 // The decimal number after the first `prefix` characters of a name ("obj12", prefix 3:
-// 12): digits only, nothing else; none otherwise.
+// 12) in the names' form (game::kNameNumber: digits only, at most nine); none otherwise.
 std::optional<int> numberInName(std::string_view name, size_t prefix = 0);
 
 inline bool isFlagNumber(int n) { return n >= 0 && n <= kLastNumber; }

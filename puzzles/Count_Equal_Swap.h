@@ -10,10 +10,9 @@
 #include "puzzles/SwapBoard.h"
 
 class Count_Equal_Swap : public SwapBoard {
+    ENG_COMPONENT(Count_Equal_Swap)
 public:
     static constexpr PuzzleRow kRow{.pick = PuzzleRow::Pick::PieceSkipOrView};
-    static const eng::ComponentType& Type();
-    const eng::ComponentType& type() const override { return Type(); }
 
     Count_Equal_Swap();
 

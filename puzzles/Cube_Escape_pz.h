@@ -18,10 +18,9 @@
 #include "puzzles/PuzzleBase.h"
 
 class Cube_Escape_pz : public PuzzleBase {
+    ENG_COMPONENT(Cube_Escape_pz)
 public:
     static constexpr PuzzleRow kRow{.plain_hint_log = true, .move_enab_fun = true};
-    static const eng::ComponentType& Type();
-    const eng::ComponentType& type() const override { return Type(); }
 
     Cube_Escape_pz();
 

@@ -10,8 +10,8 @@
 #include "scenes/Click_fun.h"
 #include "state/Global.h"
 #include "state/scene_util.h"
+#include "state/whole_number.h"
 
-using puzzle::flag;
 
 const eng::ComponentType& NumberLock::Type() {
     static const eng::ComponentType t = describe_puzzle<NumberLock>("NumberLock")
@@ -47,7 +47,7 @@ int NumberLock::turned(float rotation, float rot_angle, int wrap_at) {
 }
 
 int NumberLock::count_index(const std::string& name) const {
-    const auto n = name.size() > 1 ? puzzle::written_number(std::string_view(name).substr(1)) : std::nullopt;
+    const auto n = name.size() > 1 ? game::readWholeNumber(std::string_view(name).substr(1), game::kWrittenNumber) : std::nullopt;
     if (!n || *n < 1) return -1;
     const int i = background_available ? *n : *n - 1;
     return i < kValues ? i : -1;
@@ -73,7 +73,7 @@ void NumberLock::on_skip_click() {
 
 void NumberLock::click_fun(eng::GameObject node) {
     ::Global* g = global();
-    if (!g || flag(Global::code_arr, Global::current_zoom)) return;
+    if (!g || game::flagAt(Global::code_arr, Global::current_zoom)) return;
     Global::mouse_enabled = false;
     g->Play_Sound("Clk_snd");
     eng::Tweens& tw = engine().tweens();
@@ -146,7 +146,7 @@ void NumberLock::check_fun() {
     }
     if (Global::current_zoom == 101 && sums_of_view_101()) skip_val = true;
     if (s == answer || skip_val) {
-        if (flag(Global::seen_arr, Global::current_zoom)) {
+        if (game::flagAt(Global::seen_arr, Global::current_zoom)) {
             succeed();
             return;
         }
@@ -250,7 +250,7 @@ void NumberLock::check_scene(const eng::StagedNode& self, const eng::CheckReport
     for (size_t k = 0; k < wheels; ++k) {
         const eng::StagedNode& wheel = self.childAt(first + k);
         const std::string& e = (*entries)[k];
-        const auto v = puzzle::written_number(e);
+        const auto v = game::readWholeNumber(e, game::kWrittenNumber);
         if (!v) {
             report("answer", "'" + e + "' is not a whole number as the lock writes one");
             continue;

@@ -10,7 +10,6 @@
 #include "state/savefile/save_data.h"
 #include "state/scene_util.h"
 
-using puzzle::flag;
 
 namespace {
 constexpr float kSkipDelay = 10.0f;
@@ -44,7 +43,7 @@ void PuzzleBase::onEnable() {
     enabled_zoom_ = zoom;
     auto overlay = [&] {
         if (row().test_overlay)
-            g->test_fun(std::to_string(zoom), flag(Global::seen_arr, zoom), iobj_remove, saw_another_hint);
+            g->test_fun(std::to_string(zoom), game::flagAt(Global::seen_arr, zoom), iobj_remove, saw_another_hint);
     };
     switch (row().skip) {
     case PuzzleRow::Skip::AtOnce:  // the number lock: the skip at once, the overlay last
@@ -151,7 +150,7 @@ void PuzzleBase::skip_fun() {
 // ---- The answer test and success ----
 
 bool PuzzleBase::clue_holds() const {
-    const bool seen = flag(Global::seen_arr, Global::current_zoom);
+    const bool seen = game::flagAt(Global::seen_arr, Global::current_zoom);
     switch (row().clue) {
     case PuzzleRow::Clue::SeenVal: return seen_val == 0 || seen;
     case PuzzleRow::Clue::SelfPuzzle: return self_puzzle || seen;
@@ -174,8 +173,8 @@ void PuzzleBase::succeed() {
     ::Global* g = global();
     if (!g || solved()) return;  // a success runs once: a second answer test of a solved puzzle does nothing
     Global::mouse_enabled = false;
-    puzzle::set_flag(Global::code_arr, Global::current_zoom);
-    if (saw_another_hint != 0 && !puzzle::set_flag(Global::seen_arr, saw_another_hint))
+    game::setFlagAt(Global::code_arr, Global::current_zoom);
+    if (saw_another_hint != 0 && !game::setFlagAt(Global::seen_arr, saw_another_hint))
         engine().log().write(type().name + ": saw_another_hint " + std::to_string(saw_another_hint) +
                              " is not a seen flag");
     g->SaveGame();

@@ -33,7 +33,7 @@
 //    kill_sequences(), skip_button(), global(); and puzzles/puzzle_util.h for pieces
 //    ("b" + i, completed with a Property and a collider), flags and answer texts.
 // 5. Runtime faults never crash or read outside an array: missing pieces are none handles,
-//    flags are read through puzzle::flag. What the scene can get wrong (missing pieces, an
+//    flags are read through game::flagAt. What the scene can get wrong (missing pieces, an
 //    answer that does not parse) is reported by check_scene when the scene loads.
 //
 // Timing and names follow the game's lifecycle: the skip button 10 s after the view opens

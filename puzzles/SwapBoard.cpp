@@ -88,11 +88,6 @@ int SwapBoard::count_on_answer(int compared, bool groups) const {
 
 // ---- Sorting and scale ----
 
-int SwapBoard::order_of(eng::GameObject piece) const {
-    const eng::SpriteRenderer* s = piece.sprite();
-    return s ? s->sortingOrder : 0;
-}
-
 void SwapBoard::set_order(eng::GameObject piece, int order) {
     if (eng::SpriteRenderer* s = piece.sprite()) s->sortingOrder = order;
 }

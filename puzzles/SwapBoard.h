@@ -121,7 +121,6 @@ private:
     void select_piece(eng::GameObject target);  // click sound, pulse, lifted: the move's first piece
     eng::Tween pulse(eng::GameObject piece, float factor, float half, bool endless, eng::Vec3 base);
     void set_order(eng::GameObject piece, int order);
-    int order_of(eng::GameObject piece) const;
     eng::Vec3 home_scale(eng::GameObject piece) const;
 
     const SwapRules* rules_;

@@ -22,6 +22,7 @@
 #include "puzzles/SwapBoard.h"
 
 class Swap_All_in_One : public SwapBoard {
+    ENG_COMPONENT(Swap_All_in_One)
 public:
     static constexpr PuzzleRow kRow{.skip_ad = PuzzleRow::SkipAd::Direct,
                                     .clue = PuzzleRow::Clue::SelfPuzzle,
@@ -30,8 +31,6 @@ public:
                                     .move_after_success = true,
                                     .mouse_on_fail = true,
                                     .move_enab_fun = true};
-    static const eng::ComponentType& Type();
-    const eng::ComponentType& type() const override { return Type(); }
 
     Swap_All_in_One();
 

@@ -7,6 +7,7 @@
 #include "puzzles/ring_turn.h"
 #include "state/Global.h"
 #include "state/scene_util.h"
+#include "state/whole_number.h"
 
 namespace {
 constexpr SwapRules kSwapMoveRules{.view_turn = 0.5f};
@@ -15,7 +16,7 @@ constexpr float kSwapMoveRingStep = 0.5f;   // seconds of a ring step
 constexpr float kSwapMoveCheckAfterRing = 0.5f;
 
 std::optional<int> swap_move_ring_number(const std::string& name) {
-    return name.size() > 3 ? game::parseInt(std::string_view(name).substr(3)) : std::nullopt;
+    return name.size() > 3 ? game::readWholeNumber(std::string_view(name).substr(3), game::kSignedNumber) : std::nullopt;
 }
 }  // namespace
 

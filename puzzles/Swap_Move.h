@@ -12,10 +12,9 @@
 #include "puzzles/SwapBoard.h"
 
 class Swap_Move : public SwapBoard {
+    ENG_COMPONENT(Swap_Move)
 public:
     static constexpr PuzzleRow kRow{.pick = PuzzleRow::Pick::PieceSkipOrView};
-    static const eng::ComponentType& Type();
-    const eng::ComponentType& type() const override { return Type(); }
 
     Swap_Move();
 

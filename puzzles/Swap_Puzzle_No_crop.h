@@ -15,10 +15,9 @@
 #include "puzzles/SwapBoard.h"
 
 class Swap_Puzzle_No_crop : public SwapBoard {
+    ENG_COMPONENT(Swap_Puzzle_No_crop)
 public:
     static constexpr PuzzleRow kRow{.skip_notice = false};
-    static const eng::ComponentType& Type();
-    const eng::ComponentType& type() const override { return Type(); }
 
     Swap_Puzzle_No_crop();
 

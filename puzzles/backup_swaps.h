@@ -42,10 +42,9 @@ private:
 };
 
 class backup_Swap_Puzzle1 : public OlderSwap {
+    ENG_COMPONENT(backup_Swap_Puzzle1)
 public:
     static constexpr PuzzleRow kRow{.pick = PuzzleRow::Pick::PieceSkipOrView};
-    static const eng::ComponentType& Type();
-    const eng::ComponentType& type() const override { return Type(); }
     backup_Swap_Puzzle1();
     void click_fun() { swap_click(); }
 
@@ -54,10 +53,9 @@ protected:
 };
 
 class backup_empty1 : public OlderSwap {
+    ENG_COMPONENT(backup_empty1)
 public:
     static constexpr PuzzleRow kRow{.plain_hint_log = true, .move_enab_fun = true};
-    static const eng::ComponentType& Type();
-    const eng::ComponentType& type() const override { return Type(); }
     backup_empty1();
     void click_fun() { single_empty_click(); }
 
@@ -67,10 +65,9 @@ protected:
 };
 
 class backup_swap_empty1 : public OlderSwap {
+    ENG_COMPONENT(backup_swap_empty1)
 public:
     static constexpr PuzzleRow kRow{.pick = PuzzleRow::Pick::PieceSkipOrView, .move_enab_fun = true};
-    static const eng::ComponentType& Type();
-    const eng::ComponentType& type() const override { return Type(); }
     backup_swap_empty1();
     void click_fun() { multi_empty_click(); }
 

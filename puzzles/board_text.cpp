@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "state/scene_util.h"
+#include "state/whole_number.h"
 
 namespace puzzle {
 
@@ -11,7 +12,7 @@ std::optional<std::vector<int>> number_list(std::string_view text, bool trailing
     std::vector<int> out;
     if (text.empty()) return out;
     for (const std::string& part : game::splitCommas(text)) {
-        const std::optional<int> n = game::parseInt(part);
+        const std::optional<int> n = game::readWholeNumber(part, game::kSignedNumber);
         if (!n) {
             if (problem) *problem = "\"" + part + "\" is not a whole number";
             return std::nullopt;

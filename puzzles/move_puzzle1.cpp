@@ -10,6 +10,7 @@
 #include "puzzles/ring_turn.h"
 #include "state/Global.h"
 #include "state/scene_util.h"
+#include "state/whole_number.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr float kRingPuzzlePulse = 1.2f, kRingPuzzlePulseHalf = 0.2f;
 constexpr int kRingPuzzleGroup = 4;            // pieces per target group
 
 std::optional<int> ring_puzzle_button_ring(const std::string& name) {
-    return name.size() > 3 ? game::parseInt(std::string_view(name).substr(3)) : std::nullopt;
+    return name.size() > 3 ? game::readWholeNumber(std::string_view(name).substr(3), game::kSignedNumber) : std::nullopt;
 }
 
 // Rings or groups as the scene writes them; the built-in ones when it writes none.

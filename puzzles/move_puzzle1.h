@@ -21,13 +21,12 @@
 #include "puzzles/builtin_boards.h"
 
 class move_puzzle1 : public PuzzleBase {
+    ENG_COMPONENT(move_puzzle1)
 public:
     static constexpr PuzzleRow kRow{.check_op = "chk_fun",
                                     .skip_notice = false,
                                     .skip_needs_view = true,
                                     .test_overlay = false};
-    static const eng::ComponentType& Type();
-    const eng::ComponentType& type() const override { return Type(); }
 
     move_puzzle1();
 

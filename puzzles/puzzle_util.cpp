@@ -1,29 +1,11 @@
 #include "puzzles/puzzle_util.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "items/Property.h"
 #include "platform/engine.h"
 
 namespace puzzle {
-
-bool flag(const std::vector<bool>& arr, int n) { return n >= 0 && n < static_cast<int>(arr.size()) && arr[n]; }
-
-bool set_flag(std::vector<bool>& arr, int n) {
-    if (n < 0 || n >= static_cast<int>(arr.size())) return false;
-    arr[static_cast<size_t>(n)] = true;
-    return true;
-}
-
-std::optional<int> written_number(std::string_view s) {
-    int v = 0;
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, v);
-    if (s.empty() || ec != std::errc() || p != end) return std::nullopt;
-    if (std::to_string(v) != s) return std::nullopt;  // "007", "-0"
-    return v;
-}
 
 std::optional<std::vector<std::string>> comma_terminated(std::string_view text, std::string* problem) {
     auto fail = [problem](const char* why) -> std::optional<std::vector<std::string>> {

@@ -1,6 +1,6 @@
-// Small helpers of the puzzles: flags read and set by number without stepping outside an
-// array, pieces found by name and completed with the parts the puzzles need, the numbers
-// that answer texts are written in, and rounding as the puzzles round angles.
+// Small helpers of the puzzles: pieces found by name and completed with the parts the
+// puzzles need, the numbers that answer texts are written in, and rounding as the puzzles
+// round angles. Flags by number are game::flagAt and game::setFlagAt (state/scene_util.h).
 #pragma once
 
 #include <optional>
@@ -14,15 +14,6 @@
 class Property;
 
 namespace puzzle {
-
-// Flag n of an array; false (and nothing set) when n lies outside it.
-bool flag(const std::vector<bool>& arr, int n);
-bool set_flag(std::vector<bool>& arr, int n);
-
-// A whole number written exactly as the puzzles write one ("0", "7", "-45", "270"): no
-// blanks, no "+", no leading zeros, within int. Texts the puzzles compare with what they
-// write themselves must use this form.
-std::optional<int> written_number(std::string_view s);
 
 // The entries of a text of values each followed by "," ("3,7,5," gives 3, 7, 5 as
 // texts). None, with the reason in `problem`, when the text is empty, does not end in ","

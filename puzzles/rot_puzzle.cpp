@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "puzzles/puzzle_util.h"
 #include "state/Global.h"
+#include "state/whole_number.h"
 
 const eng::ComponentType& rot_puzzle::Type() {
     static const eng::ComponentType t = describe_puzzle<rot_puzzle>("rot_puzzle")
@@ -80,5 +81,5 @@ void rot_puzzle::check_scene(const eng::StagedNode& self, const eng::CheckReport
         return;
     }
     for (const std::string& e : *entries)
-        if (!puzzle::written_number(e)) report("answer", "'" + e + "' is not a whole angle as the dial reports one");
+        if (!game::readWholeNumber(e, game::kWrittenNumber)) report("answer", "'" + e + "' is not a whole angle as the dial reports one");
 }

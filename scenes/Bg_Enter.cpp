@@ -4,6 +4,7 @@
 #include "scenes/WheelLock.h"
 #include "state/scene_util.h"
 #include "state/Global.h"
+#include "state/whole_number.h"
 
 const eng::ComponentType& Bg_Enter::Type() {
     static const eng::ComponentType t = eng::describe<Bg_Enter>("Bg_Enter")
@@ -69,7 +70,7 @@ int Bgmove::target_room() const {
     if (name == "right_arw") return Global::right_bg_num;
     // A direct link: three letters, then the room number ("lnk12" leads to room 12).
     if (name.size() > 3)
-        if (auto n = game::parseInt(std::string_view(name).substr(3))) return *n;
+        if (auto n = game::readWholeNumber(std::string_view(name).substr(3), game::kSignedNumber)) return *n;
     engine().log().write("Bgmove: no room number in the name " + name);
     return Global::current_bg;
 }

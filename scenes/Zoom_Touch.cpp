@@ -6,6 +6,7 @@
 #include "state/scene_util.h"
 #include "state/Global.h"
 #include "state/condition.h"
+#include "state/whole_number.h"
 
 const eng::ComponentType& Zoom_Touch::Type() {
     static const eng::ComponentType t = eng::describe<Zoom_Touch>("Zoom_Touch")
@@ -40,8 +41,6 @@ const eng::ComponentType& Container_Zoom::Type() {
 
 namespace {
 
-bool flag(const std::vector<bool>& arr, int n) { return n >= 0 && n < static_cast<int>(arr.size()) && arr[n]; }
-
 void disable_collider(eng::GameObject o) {
     if (eng::BoxCollider2D* c = o.collider()) c->enabled = false;
 }
@@ -60,12 +59,12 @@ void Zoom_Touch::onStart() {
     if (zoom_num == 0) {
         // The name is four characters followed by the zoom number ("clok12" opens view 12).
         const std::string& name = self.name();
-        if (auto n = name.size() > 4 ? game::parseInt(std::string_view(name).substr(4)) : std::nullopt)
+        if (auto n = name.size() > 4 ? game::readWholeNumber(std::string_view(name).substr(4), game::kSignedNumber) : std::nullopt)
             zoom_num = *n;
         else
             engine().log().write("Zoom_Touch: no zoom number in the name " + name);
     }
-    if (flag(Global::code_arr, zoom_num)) {  // solved in an earlier run or before this start
+    if (game::flagAt(Global::code_arr, zoom_num)) {  // solved in an earlier run or before this start
         disable_collider(self);
         show_solved(self, *this);
         return;
@@ -112,7 +111,7 @@ void Zoom_Touch::onPointerUp(const eng::PointerEvent&) {
     Global* g = Global::of(*this);
     if (!g) return;
     g->SaveGame();
-    if (!Global::mouse_enabled || flag(Global::code_arr, zoom_num)) return;
+    if (!Global::mouse_enabled || game::flagAt(Global::code_arr, zoom_num)) return;
     game::setSeenFlags(engine(), seen_true, gameObject().path() + " Zoom_Touch.seen_true", [g] { g->SaveGame(); });
     condition_fun();
     if (solved_zoom) return;
@@ -215,7 +214,7 @@ int Zoom_Touch::inner_view_for_item(int item) {
     for (int k = 1; k < static_cast<int>(Global::inner_arr.size()); ++k) {
         const Global::InnerList* list = Global::inner_arr[static_cast<size_t>(k)];
         if (!list || list->empty()) continue;
-        if (parseWholeNumber(list->front()) == item) return k;
+        if (game::readWholeNumber(list->front(), game::kTypedNumber) == item) return k;
     }
     return 0;
 }

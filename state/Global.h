@@ -6,8 +6,9 @@
 // Components find the instance through the root of their own object:
 //     Global* g = Global::of(*this);
 //
-// Where things live: the program-start values of the class-wide fields are set in one
-// place, Global::resetStatics (state/Global_statics.cpp); the field table is in
+// Where things live: the class-wide fields and their program-start values are listed once,
+// in GLOBAL_CLASS_WIDE_FIELDS below (state/Global_statics.cpp defines and resets them from
+// it, the scenario runner shows them from it); the field table is in
 // state/Global.cpp. Each area above state defines its operations in its own files (named
 // below) and adds them to the table, with its steps of Global's engine events, as a
 // GlobalPart when the game registers the area; so state never depends on the areas above it.
@@ -61,50 +62,66 @@ public:
 
     // ---- Class-wide state ------------------------------------------------------------
 
-    // Progress flags, 105 each at start (a loaded file may hold other lengths), indexed by
-    // the numbers in the scene's object names and fields. Saved.
-    static std::vector<bool> hit_arr;       // an inventory object was used on drop target n
-    static std::vector<bool> obj_arr;       // collectable n was picked up
-    static std::vector<bool> obj_eff_arr1;  // the appear effect of collectable n has played
-    static std::vector<bool> seen_arr;      // clue n has been seen
-    static std::vector<bool> code_arr;      // the puzzle or lock of zoom view n is solved
-    static std::vector<bool> door_arr;      // door n is open
+    using InnerLists = std::array<InnerList*, 11>;
 
-    // Inventory: one item number per slot (0 = empty picture); entry k is child k of
-    // `Boxes`. Saved.
-    static save::ArrayList inv_arr;
-    static bool resume;  // a game is in progress (the title page offers Resume). Saved.
+    // Every class-wide field once, as X(type, name, program-start value): the list declares
+    // them here, state/Global_statics.cpp defines them and resetStatics gives each its value,
+    // and the scenario runner's `expect global` shows each by name (state/global_fields.cpp).
+    // Types are spelt as outside the class; the program-start values are read only inside
+    // Global's own members.
+#define GLOBAL_CLASS_WIDE_FIELDS(X)                                                                                          \
+    /* Progress flags, 105 each at start (a loaded file may hold other lengths), indexed by */                               \
+    /* the numbers in the scene's object names and fields. Saved. */                                                         \
+    X(std::vector<bool>, hit_arr, SaveData::initial().hit_arr)           /* an inventory object was used on drop target n */ \
+    X(std::vector<bool>, obj_arr, SaveData::initial().obj_arr)           /* collectable n was picked up */                   \
+    X(std::vector<bool>, obj_eff_arr1, SaveData::initial().obj_eff_arr1) /* collectable n's appear effect has played */      \
+    X(std::vector<bool>, seen_arr, SaveData::initial().seen_arr)         /* clue n has been seen */                          \
+    X(std::vector<bool>, code_arr, SaveData::initial().code_arr)         /* the puzzle or lock of zoom view n is solved */   \
+    X(std::vector<bool>, door_arr, SaveData::initial().door_arr)         /* door n is open */                                \
+    /* Inventory: one item number per slot (0 = empty picture); entry k is child k of `Boxes`. Saved. */                     \
+    X(save::ArrayList, inv_arr, SaveData::initial().inv_arr)                                                                 \
+    X(bool, resume, SaveData::initial().resume) /* a game is in progress (the title page offers Resume). Saved. */           \
+    /* Views on screen. */                                                                                                   \
+    X(int, current_bg, 1)                                 /* room view "Bg" + n under the canvas */                          \
+    X(int, left_bg_num, 0)                                /* where the arrows lead; 0 = no arrow */                          \
+    X(int, right_bg_num, 0)                                                                                                  \
+    X(bool, zoom, false)                                  /* a zoom view is open */                                          \
+    X(int, current_zoom, 1)                               /* zoom view "zoom" + n opened last */                             \
+    X(bool, inner_open, false)                            /* an inner view is open */                                        \
+    X(int, current_inner_num, 0)                          /* inner view "inner" + k */                                       \
+    X(eng::GameObject, current_inner_box, eng::GameObject{}) /* the inventory object that opened it */                       \
+    /* Input gates. */                                                                                                       \
+    X(bool, menu_open, false)                                                                                                \
+    X(bool, mouse_enabled, true)                                                                                             \
+    X(bool, i_box_move, true)                             /* inventory column scroll buttons */                              \
+    X(bool, ibox_moving, true)                                                                                               \
+    X(int, tween_val, 0)                                  /* item number of the object flying into the inventory */          \
+    X(int, remove_iobj, 0)                                /* item number waiting for its delayed removal */                  \
+    /* Sound, score, layout. */                                                                                              \
+    X(bool, vfx_sound, true)                              /* sound effects on (music ignores it); not saved */               \
+    X(int, Score, 500)                                                                                                       \
+    X(float, ss_scale, 1.0f)                              /* scale of the zoom background */                                 \
+    X(float, screen_fit, 0.01f)                           /* divisor of the phone formula for the zoom background */         \
+    X(eng::Vec3, ibox_pos, (eng::Vec3{0, 0, 0}))          /* local position of the pop-up inventory box */                   \
+    X(std::string, game_name, "Tarvo_Brennock_Escape_Game") /* base name of the save file */                                 \
+    X(std::string, website_name, "tarvobrennock.example") /* the hosting page's domain; the maker's portal at start */       \
+    /* Inner views: list k holds the opening item number, then the seen flags it sets. */                                    \
+    X(Global::InnerList, inner1, InnerList{})                                                                                \
+    X(Global::InnerList, inner2, InnerList{})                                                                                \
+    X(Global::InnerList, inner3, InnerList{})                                                                                \
+    X(Global::InnerList, inner4, InnerList{})                                                                                \
+    X(Global::InnerList, inner5, InnerList{})                                                                                \
+    X(Global::InnerList, inner6, InnerList{})                                                                                \
+    X(Global::InnerList, inner7, InnerList{})                                                                                \
+    X(Global::InnerList, inner8, InnerList{})                                                                                \
+    X(Global::InnerList, inner9, InnerList{})                                                                                \
+    X(Global::InnerList, inner10, InnerList{})                                                                               \
+    /* inner_arr[k] (1 to 10) is the list innerk itself; entry 0 is a placeholder (null). */                                 \
+    X(Global::InnerLists, inner_arr,                                                                                         \
+      (InnerLists{nullptr, &inner1, &inner2, &inner3, &inner4, &inner5, &inner6, &inner7, &inner8, &inner9, &inner10}))
 
-    // Views on screen.
-    static int current_bg;                 // room view "Bg" + n under the canvas
-    static int left_bg_num, right_bg_num;  // where the arrows lead; 0 = no arrow
-    static bool zoom;                      // a zoom view is open
-    static int current_zoom;               // zoom view "zoom" + n opened last
-    static bool inner_open;                // an inner view is open
-    static int current_inner_num;          // inner view "inner" + k
-    static eng::GameObject current_inner_box;  // the inventory object that opened it
-
-    // Input gates.
-    static bool menu_open;
-    static bool mouse_enabled;
-    static bool i_box_move, ibox_moving;  // inventory column scroll buttons
-    static int tween_val;                 // item number of the object flying into the inventory
-    static int remove_iobj;               // item number waiting for its delayed removal
-
-    // Sound, score, layout.
-    static bool vfx_sound;       // sound effects on (music ignores it); not saved
-    static int Score;
-    static float ss_scale;       // scale of the zoom background
-    static float screen_fit;     // divisor of the phone formula for the zoom background
-    static eng::Vec3 ibox_pos;   // local position of the pop-up inventory box
-
-    static std::string game_name;     // base name of the save file
-    static std::string website_name;  // domain of the page hosting the web build
-
-    // Inner views: list k holds the opening item number, then the seen flags it sets.
-    static InnerList inner1, inner2, inner3, inner4, inner5, inner6, inner7, inner8, inner9, inner10;
-    // inner_arr[k] (1 to 10) is the list innerk itself; entry 0 is a placeholder (null).
-    static std::array<InnerList*, 11> inner_arr;
+#define GLOBAL_DECLARE_CLASS_WIDE(type, name, initial) static type name;
+    GLOBAL_CLASS_WIDE_FIELDS(GLOBAL_DECLARE_CLASS_WIDE)
 
     // Brings every class-wide field back to its program-start value (registered with
     // eng::registerStaticsReset; the game itself never calls it).
@@ -228,9 +245,14 @@ private:
     bool gd_ads_repeating_ = false;      // the "others" ad schedule runs (there is only one)
     void web_page_call(const char* function);
 
-    static std::string current_version;  // shown on the title page
-    static bool ad_json;                 // the ad-controller file has been loaded
-    static bool ad_alert_val;            // the ad notice has been shown in this run
+    // The class-wide fields only Global's own operations see (not shown by `expect global`),
+    // as X(type, name, program-start value).
+#define GLOBAL_PRIVATE_CLASS_WIDE_FIELDS(X)                                                            \
+    X(std::string, current_version, "Current version 0.0.21") /* shown on the title page */          \
+    X(bool, ad_json, false)      /* the ad-controller file has been loaded */                        \
+    X(bool, ad_alert_val, false) /* the ad notice has been shown in this run */
+    GLOBAL_PRIVATE_CLASS_WIDE_FIELDS(GLOBAL_DECLARE_CLASS_WIDE)
+#undef GLOBAL_DECLARE_CLASS_WIDE
 
     SoundPlayer* sound_table();
     eng::ComponentRef<SoundPlayer> sound_table_;  // found on first use

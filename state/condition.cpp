@@ -1,7 +1,8 @@
 #include "state/condition.h"
 
 #include <algorithm>
-#include <cstdint>
+
+#include "state/whole_number.h"
 
 namespace {
 
@@ -54,26 +55,6 @@ bool wellFormed(std::string_view term) {
 
 }  // namespace
 
-std::optional<int> parseWholeNumber(std::string_view t) {
-    while (!t.empty() && isBlank(t.front())) t.remove_prefix(1);
-    while (!t.empty() && isBlank(t.back())) t.remove_suffix(1);
-    bool negative = false;
-    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
-        negative = t.front() == '-';
-        t.remove_prefix(1);
-    }
-    if (t.empty()) return std::nullopt;
-    int64_t v = 0;
-    for (char c : t) {
-        if (!isDigit(c)) return std::nullopt;
-        v = v * 10 + (c - '0');
-        if (v > int64_t{INT32_MAX} + 1) return std::nullopt;
-    }
-    if (negative) v = -v;
-    if (v > INT32_MAX || v < INT32_MIN) return std::nullopt;
-    return static_cast<int>(v);
-}
-
 bool conditionHolds(std::string_view cond, const ConditionFlags& flags, std::vector<std::string>* problems) {
     if (cond.empty() || cond == "0") return true;
     const auto terms = splitAt(cond, ',');
@@ -84,7 +65,7 @@ bool conditionHolds(std::string_view cond, const ConditionFlags& flags, std::vec
     size_t satisfied = 0;
     for (size_t k = 0; k < terms.size(); ++k) {
         const std::string_view term = terms[k];
-        const std::optional<int> n = k + 1 < numbers.size() ? parseWholeNumber(numbers[k + 1]) : std::nullopt;
+        const std::optional<int> n = k + 1 < numbers.size() ? game::readWholeNumber(numbers[k + 1], game::kTypedNumber) : std::nullopt;
         if (!n) {
             report(term, "has no flag number; not satisfied");
             continue;
@@ -111,7 +92,7 @@ std::optional<std::vector<int>> parseRemovalList(std::string_view list) {
     const auto pieces = splitAt(list, ',');
     std::vector<int> items;
     for (size_t i = 0; i < pieces.size() && i < 2; ++i) {
-        const auto n = parseWholeNumber(pieces[i]);
+        const auto n = game::readWholeNumber(pieces[i], game::kTypedNumber);
         if (!n) return std::nullopt;
         items.push_back(*n);
     }

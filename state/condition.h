@@ -30,7 +30,3 @@ bool conditionHolds(std::string_view cond, const ConditionFlags& flags, std::vec
 // The item numbers of a removal list ("5", "5,8"); only the first two count. None when a
 // number that counts is not a whole number.
 std::optional<std::vector<int>> parseRemovalList(std::string_view list);
-
-// A whole 32-bit number as the scene data writes it: optional blanks around it and an
-// optional sign. None when it is not one or does not fit.
-std::optional<int> parseWholeNumber(std::string_view text);

@@ -3,73 +3,53 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <type_traits>
 
 #include "platform/field_table.h"
 #include "state/Global.h"
 
 namespace {
 
-// A list field: its length and its entry i as text.
-struct ListField {
+// A field as `expect global` shows it: a scalar's text, or a list's length and entry i.
+struct Shown {
+    std::function<std::string()> scalar;
     std::function<size_t()> size;
     std::function<std::string(size_t)> entry;
 };
+using ShownFields = std::map<std::string, Shown, std::less<>>;
 
 std::string boolText(bool b) { return b ? "true" : "false"; }
 
-ListField flags(const std::vector<bool>& v) {
-    return {[&v] { return v.size(); }, [&v](size_t i) { return boolText(v[i]); }};
+// How each type of the list is shown; a type with no overload here does not build.
+void show(ShownFields& m, const char* name, const bool& v) { m[name].scalar = [&v] { return boolText(v); }; }
+void show(ShownFields& m, const char* name, const int& v) { m[name].scalar = [&v] { return std::to_string(v); }; }
+void show(ShownFields& m, const char* name, const std::string& v) { m[name].scalar = [&v] { return v; }; }
+template <class T>
+    requires(std::is_same_v<T, float> || std::is_same_v<T, eng::Vec3> || std::is_same_v<T, eng::GameObject>)
+void show(ShownFields& m, const char* name, const T& v) {
+    m[name].scalar = [&v] { return eng::FieldCodec<T>::show(v); };
 }
-
-ListField strings(const Global::InnerList& v) {
-    return {[&v] { return v.size(); }, [&v](size_t i) { return v[i]; }};
+void show(ShownFields& m, const char* name, const std::vector<bool>& v) {
+    m[name] = {nullptr, [&v] { return v.size(); }, [&v](size_t i) { return boolText(v[i]); }};
 }
+void show(ShownFields& m, const char* name, const Global::InnerList& v) {
+    m[name] = {nullptr, [&v] { return v.size(); }, [&v](size_t i) { return v[i]; }};
+}
+void show(ShownFields& m, const char* name, const save::ArrayList& v) {
+    m[name] = {nullptr, [&v] { return static_cast<size_t>(v.size()); },
+               [&v](size_t i) { return std::to_string(v[static_cast<int>(i)]); }};
+}
+// inner_arr points at the inner lists, which are shown by their own names.
+void show(ShownFields&, const char*, const Global::InnerLists&) {}
 
-const std::map<std::string, ListField, std::less<>>& lists() {
-    static const std::map<std::string, ListField, std::less<>> m = [] {
-        std::map<std::string, ListField, std::less<>> r{
-            {"hit_arr", flags(Global::hit_arr)},
-            {"obj_arr", flags(Global::obj_arr)},
-            {"obj_eff_arr1", flags(Global::obj_eff_arr1)},
-            {"seen_arr", flags(Global::seen_arr)},
-            {"code_arr", flags(Global::code_arr)},
-            {"door_arr", flags(Global::door_arr)},
-            {"inv_arr",
-             {[] { return static_cast<size_t>(Global::inv_arr.size()); },
-              [](size_t i) { return std::to_string(Global::inv_arr[static_cast<int>(i)]); }}},
-        };
-        for (int k = 1; k <= 10; ++k) r.emplace("inner" + std::to_string(k), strings(*Global::inner_arr[static_cast<size_t>(k)]));
+const ShownFields& fields() {
+    static const ShownFields m = [] {
+        ShownFields r;
+#define GLOBAL_SHOW_CLASS_WIDE(type, name, initial) show(r, #name, static_cast<const type&>(Global::name));
+        GLOBAL_CLASS_WIDE_FIELDS(GLOBAL_SHOW_CLASS_WIDE)
+#undef GLOBAL_SHOW_CLASS_WIDE
         return r;
     }();
-    return m;
-}
-
-const std::map<std::string, std::function<std::string()>, std::less<>>& scalars() {
-    using G = Global;
-    static const std::map<std::string, std::function<std::string()>, std::less<>> m{
-        {"resume", [] { return boolText(G::resume); }},
-        {"current_bg", [] { return std::to_string(G::current_bg); }},
-        {"left_bg_num", [] { return std::to_string(G::left_bg_num); }},
-        {"right_bg_num", [] { return std::to_string(G::right_bg_num); }},
-        {"zoom", [] { return boolText(G::zoom); }},
-        {"current_zoom", [] { return std::to_string(G::current_zoom); }},
-        {"inner_open", [] { return boolText(G::inner_open); }},
-        {"current_inner_num", [] { return std::to_string(G::current_inner_num); }},
-        {"current_inner_box", [] { return eng::FieldCodec<eng::GameObject>::show(G::current_inner_box); }},
-        {"menu_open", [] { return boolText(G::menu_open); }},
-        {"mouse_enabled", [] { return boolText(G::mouse_enabled); }},
-        {"i_box_move", [] { return boolText(G::i_box_move); }},
-        {"ibox_moving", [] { return boolText(G::ibox_moving); }},
-        {"tween_val", [] { return std::to_string(G::tween_val); }},
-        {"remove_iobj", [] { return std::to_string(G::remove_iobj); }},
-        {"vfx_sound", [] { return boolText(G::vfx_sound); }},
-        {"Score", [] { return std::to_string(G::Score); }},
-        {"ss_scale", [] { return eng::FieldCodec<float>::show(G::ss_scale); }},
-        {"screen_fit", [] { return eng::FieldCodec<float>::show(G::screen_fit); }},
-        {"ibox_pos", [] { return eng::FieldCodec<eng::Vec3>::show(G::ibox_pos); }},
-        {"game_name", [] { return G::game_name; }},
-        {"website_name", [] { return G::website_name; }},
-    };
     return m;
 }
 
@@ -77,21 +57,20 @@ const std::map<std::string, std::function<std::string()>, std::less<>>& scalars(
 
 std::optional<std::string> readGlobalField(std::string_view name) {
     const size_t open = name.find('[');
+    const auto it = fields().find(name.substr(0, open));
+    if (it == fields().end()) return std::nullopt;
+    const Shown& f = it->second;
     if (open == std::string_view::npos) {
-        if (const auto it = scalars().find(name); it != scalars().end()) return it->second();
-        const auto it = lists().find(name);
-        if (it == lists().end()) return std::nullopt;
+        if (f.scalar) return f.scalar();
         std::string s = "[";
-        for (size_t i = 0; i < it->second.size(); ++i) s += (i ? ", " : "") + it->second.entry(i);
+        for (size_t i = 0; i < f.size(); ++i) s += (i ? ", " : "") + f.entry(i);
         return s + "]";
     }
-    if (name.back() != ']') return std::nullopt;
-    const auto it = lists().find(name.substr(0, open));
-    if (it == lists().end()) return std::nullopt;
+    if (f.scalar || name.back() != ']') return std::nullopt;
     const std::string_view digits = name.substr(open + 1, name.size() - open - 2);
     size_t index = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || index >= it->second.size())
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || index >= f.size())
         return std::nullopt;
-    return it->second.entry(index);
+    return f.entry(index);
 }

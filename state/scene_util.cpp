@@ -1,10 +1,9 @@
 #include "state/scene_util.h"
 
-#include <charconv>
-
 #include "platform/engine.h"
 #include "state/Global.h"
 #include "state/condition.h"
+#include "state/whole_number.h"
 
 namespace game {
 
@@ -16,15 +15,6 @@ bool callOperation(eng::Component* c, std::string_view op) {
     }
     c->engine().log().write(c->type().name + " has no operation " + std::string(op));
     return false;
-}
-
-std::optional<int> parseInt(std::string_view s) {
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    int v = 0;
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, v);
-    if (s.empty() || ec != std::errc() || p != end) return std::nullopt;
-    return v;
 }
 
 std::vector<std::string> splitCommas(std::string_view s) {
@@ -43,7 +33,7 @@ std::vector<std::string> splitCommas(std::string_view s) {
 void setSeenFlags(eng::Engine& engine, std::string_view list, const std::string& owner,
                   const std::function<void()>& after) {
     for (const std::string& piece : splitCommas(list)) {
-        const auto n = parseWholeNumber(piece);
+        const auto n = game::readWholeNumber(piece, game::kTypedNumber);
         if (!n || *n < 0 || *n >= static_cast<int>(Global::seen_arr.size())) {
             engine.log().write(owner + ": not a seen flag number: '" + piece + "'");
             continue;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +14,6 @@ namespace game {
 // component is missing or has no such operation. For operations of areas that are not
 // built yet; calls between built areas are typed.
 bool callOperation(eng::Component* c, std::string_view op);
-
-// Whole number written in `s` (optional sign, digits only); nullopt otherwise.
-std::optional<int> parseInt(std::string_view s);
 
 // Splits at ",": "3,7" gives {"3", "7"}; "" gives {}.
 std::vector<std::string> splitCommas(std::string_view s);

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the optimised build, then the sanitizer build, then the web
-# build with its browser test.
-# Usage: tools/test.sh [preset...]   (default: default asan web)
+# Builds and runs every test: the optimised build, then the sanitizer build, then the build
+# of every file on its own (build only), then the web build with its browser test.
+# Usage: tools/test.sh [preset...]   (default: default asan headers web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(default asan web)
+[ ${#presets[@]} -gt 0 ] || presets=(default asan headers web)
 jobs=$(nproc)
 status=0
 
@@ -22,9 +22,22 @@ web_stage() {
   (cd web/tests && node --test --test-concurrency=1) || return 1
 }
 
+# Every source and every header compiled on its own, tests included, unoptimised and without
+# debug info: a missing include fails here, where the other builds' unity files and
+# precompiled headers would supply it. Nothing is run.
+headers_stage() {
+  echo "== headers: configure and build (build only)"
+  cmake --preset headers >/dev/null || return 1
+  cmake --build --preset headers -j "$jobs" || return 1
+}
+
 for preset in "${presets[@]}"; do
   if [ "$preset" = web ]; then
     web_stage || status=1
+    continue
+  fi
+  if [ "$preset" = headers ]; then
+    headers_stage || status=1
     continue
   fi
   echo "== $preset: configure and build"

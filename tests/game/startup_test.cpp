@@ -1,6 +1,7 @@
 // Start-up and the title page: the save file on the first and later launches, the objects
 // shown per platform, the test mode, the inventory box skin, and the Play, Resume,
 // instructions and alert flow.
+#include <filesystem>
 #include <set>
 
 #include "scenes/Custom_Script.h"

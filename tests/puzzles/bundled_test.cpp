@@ -13,6 +13,7 @@
 #include "state/savefile/nrbf_reader.h"
 #include "state/savefile/save_file.h"
 #include "state/scene_util.h"
+#include "state/whole_number.h"
 #include "tests/game/game_support.h"
 
 namespace gametest {
@@ -34,7 +35,7 @@ protected:
         std::set<int> out;
         auto add = [&out](const std::string& list) {
             for (const std::string& piece : game::splitCommas(list))
-                if (auto n = parseWholeNumber(piece)) out.insert(*n);
+                if (auto n = game::readWholeNumber(piece, game::kTypedNumber)) out.insert(*n);
         };
         engine->scene().forEach([&](eng::GameObject o) {
             if (o == except) return;
@@ -86,7 +87,7 @@ TEST_F(Bundled, EveryPuzzleThatNeedsItsClueHasItSomewhereElse) {
         const eng::GameObject trigger = triggerOf(zoom);
         ASSERT_TRUE(trigger);
         EXPECT_TRUE(cluesSetBy(trigger).count(zoom));
-        EXPECT_FALSE(puzzle::flag(Global::seen_arr, zoom));  // not seen before the game begins
+        EXPECT_FALSE(game::flagAt(Global::seen_arr, zoom));  // not seen before the game begins
     }
 }
 

@@ -1,6 +1,8 @@
 #include "tests/puzzles/puzzle_support.h"
 
+#include "app/game_hooks.h"
 #include "platform/engine.h"
+#include "platform/null_backend.h"
 #include "scenes/Zoom_Touch.h"
 
 namespace puzzletest {

@@ -3,6 +3,7 @@
 // per entry, the last run wins), the export to PNG files, and the room view driving it;
 // the scene's export folder and resolutions checked when it loads.
 #include <filesystem>
+#include <fstream>
 
 #include "app/game_hooks.h"
 #include "platform/loader/scene_loader.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "state/condition.h"
+#include "state/whole_number.h"
 
 namespace {
 
@@ -135,11 +136,11 @@ TEST(RemovalList, FirstTwoWholeNumbers) {
 }
 
 TEST(WholeNumber, LimitsOfThirtyTwoBits) {
-    EXPECT_EQ(parseWholeNumber("2147483647"), 2147483647);
-    EXPECT_EQ(parseWholeNumber("-2147483648"), INT32_MIN);
-    EXPECT_EQ(parseWholeNumber("2147483648"), std::nullopt);
-    EXPECT_EQ(parseWholeNumber("-2147483649"), std::nullopt);
-    EXPECT_EQ(parseWholeNumber("00000000000000000007"), 7);
+    EXPECT_EQ(game::readWholeNumber("2147483647", game::kTypedNumber), 2147483647);
+    EXPECT_EQ(game::readWholeNumber("-2147483648", game::kTypedNumber), INT32_MIN);
+    EXPECT_EQ(game::readWholeNumber("2147483648", game::kTypedNumber), std::nullopt);
+    EXPECT_EQ(game::readWholeNumber("-2147483649", game::kTypedNumber), std::nullopt);
+    EXPECT_EQ(game::readWholeNumber("00000000000000000007", game::kTypedNumber), 7);
 }
 
 }  // namespace
