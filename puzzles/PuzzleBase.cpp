@@ -119,7 +119,7 @@ void PuzzleBase::skip_visible() {
         if (::Global* g = global()) g->skip_ad_alert_show();
 }
 
-bool PuzzleBase::solved() const { return flag(Global::code_arr, Global::current_zoom); }
+bool PuzzleBase::solved() const { return game::flagAt(Global::code_arr, Global::current_zoom); }
 
 bool PuzzleBase::skip_open() const {
     // Open in its view and not solved; a skip already waiting for its answer test is the same skip.
