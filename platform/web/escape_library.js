@@ -62,6 +62,112 @@ var LibraryEscapeWeb = {
     dataFolderTimeoutMs: 5000,  // for opening and reading the database at start-up
     flushTimeoutMs: 10000,      // for writing it after a save
     pendingSync: null,          // ends the sync in flight with an error
+    populating: false,          // the sync in flight reads the database into the folder
+    reconciling: null,          // 'read' or 'write' while the library opens its transaction for the files
+
+    // Two tabs of the game share one database. Each write of the folder adds one to a
+    // generation number kept in the files' store (a record without a timestamp, so the
+    // library's file index never lists it as a file), read and checked in the very
+    // transaction that writes the files: a tab whose folder was read at another generation
+    // holds an older state than the database, and its write is undone before anything of it
+    // lands. Other tabs hear of each write on a BroadcastChannel and say so at once; without
+    // one, the check in the transaction alone keeps the newer save. The page reads the
+    // number with the files (web/page/host.mjs, DATA_FOLDER.generationKey: the same key).
+    generationKey: 'escape:generation',
+    generation: null,       // of the database as this tab last read or wrote it (null: not read)
+    savedElsewhere: false,  // another tab wrote the database since: this tab writes no more
+    channel: null,
+
+    generationOf: function(record) {
+      return record && typeof record.generation === 'number' ? record.generation : 0;
+    },
+
+    savedElsewhereError: function() {
+      var err = new Error('the game was saved in another tab since this one read its data folder; ' +
+                          'this tab does not write over it');
+      err.name = 'SavedElsewhereError';
+      return err;
+    },
+
+    // From now on this tab's saves stay in memory; the page is told (once).
+    markSavedElsewhere: function() {
+      var E = EscapeWeb;
+      if (E.savedElsewhere) return;
+      E.savedElsewhere = true;
+      console.warn('the game was saved in another tab: this tab no longer writes its progress, ' +
+                   'so that the newer save is kept');
+      if (typeof Module['onSavedElsewhere'] === 'function') Module['onSavedElsewhere']();
+      window.dispatchEvent(new CustomEvent('escape-saved-elsewhere'));
+    },
+
+    listenToOtherTabs: function(dir) {
+      var E = EscapeWeb;
+      if (E.channel || typeof BroadcastChannel !== 'function') return;
+      try {
+        E.channel = new BroadcastChannel('escape-data-folder:' + dir);
+      } catch (err) {
+        return;
+      }
+      E.channel.onmessage = function(e) {
+        var written = e.data && e.data.generation;
+        if (typeof written === 'number' && E.generation !== null && written > E.generation) E.markSavedElsewhere();
+      };
+    },
+
+    // Every transaction of the library on the files' store goes through here: one that reads
+    // the database into the folder notes the generation it read the files at; the one that
+    // writes the folder's files checks it first and counts its write. (The library opens a
+    // read-write transaction to read files too: `reconciling` says which way it goes.)
+    guardWrites: function(db) {
+      var E = EscapeWeb;
+      var open = db.transaction;
+      db.transaction = function(stores, mode) {
+        var tx = open.apply(db, arguments);
+        var names = typeof stores === 'string' ? [stores] : Array.prototype.slice.call(stores || []);
+        if (names.indexOf(IDBFS.DB_STORE_NAME) < 0) return tx;
+        // One transaction per reconcile; one the library opens while its end runs (the next
+        // sync's read, started from the end of this one) is not it.
+        var kind = mode === 'readwrite' ? E.reconciling : E.populating ? 'read' : null;
+        E.reconciling = null;
+        if (!kind) return tx;
+        var writes = kind === 'write';
+        var sync = tx.escapeSync = E.pendingSync;  // its errors end this sync, not a later one
+        var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+        var counted = null;  // the generation this write makes
+        // Heard before the library's own end of the write (which may start the next one).
+        tx.addEventListener('complete', function() {
+          if (counted === null) return;
+          E.generation = counted;
+          if (E.channel) E.channel.postMessage({generation: counted});
+        });
+        var read = store.get(E.generationKey);  // the first request: answered before the files'
+        read.onsuccess = function() {
+          var found = E.generationOf(read.result);
+          if (!writes) {
+            E.generation = found;
+            return;
+          }
+          var refused = null;
+          if (E.savedElsewhere || (E.generation !== null && found !== E.generation)) {
+            E.markSavedElsewhere();
+            refused = E.savedElsewhereError();
+          } else {
+            try {
+              store.put({generation: found + 1}, E.generationKey);
+              counted = found + 1;
+            } catch (err) {
+              refused = err;  // as a full disk may answer
+            }
+          }
+          if (refused) {
+            if (sync) sync(refused);
+            try { tx.abort(); } catch (err) {}
+            return;
+          }
+        };
+        return tx;
+      };
+    },
 
     describeError: function(err) {
       if (!err) return 'unknown error';
@@ -84,13 +190,20 @@ var LibraryEscapeWeb = {
       var E = EscapeWeb;
       var fail = function(e) {
         e.stopPropagation();
+        // A transaction's own error (a full disk's QuotaExceededError at commit) before the
+        // AbortError of the requests it took with it.
         var target = e.target;
-        var err = (target && (target.error || (target.transaction && target.transaction.error))) ||
+        var err = (target && ((target.transaction && target.transaction.error) || target.error)) ||
                   new Error(e.type + ' of a database transaction');
-        if (E.pendingSync) E.pendingSync(err);
+        var tx = target && (target.transaction || (target.objectStoreNames ? target : null));
+        var owner = tx && tx.escapeSync;
+        if (owner) owner(err);  // ends once: nothing when its sync is over
+        else if (E.pendingSync) E.pendingSync(err);
       };
       db.addEventListener('error', fail, true);
       db.addEventListener('abort', fail, true);
+      E.guardWrites(db);
+      E.listenToOtherTabs(dir);
       db.onversionchange = function() {
         db.close();
         delete IDBFS.dbs[dir];
@@ -119,13 +232,17 @@ var LibraryEscapeWeb = {
         if (finished) return;
         finished = true;
         clearTimeout(timer);
-        if (E.pendingSync === end) E.pendingSync = null;
+        if (E.pendingSync === end) {
+          E.pendingSync = null;
+          E.populating = false;
+        }
         done(err || null);
       };
       var timer = setTimeout(function() {
         end(new Error('the database did not answer within ' + limitMs + ' ms'));
       }, limitMs);
       E.pendingSync = end;
+      E.populating = !!populate;
       try {
         FS.syncfs(populate, end);
       } catch (err) {
@@ -689,7 +806,22 @@ var LibraryEscapeWeb = {
         done(null, false);
         return;
       }
+      if (E.savedElsewhere) {
+        done(E.savedElsewhereError(), false);
+        return;
+      }
       E.sync(false, E.flushTimeoutMs, function(err) { done(err, !err); });
+    };
+    // The library opens the transaction for the files inside its reconcile, which knows the
+    // way they go (see guardWrites).
+    var reconcile = IDBFS.reconcile;
+    IDBFS.reconcile = function(src, dst, callback) {
+      E.reconciling = dst.type === 'local' ? 'read' : 'write';
+      try {
+        return reconcile.apply(IDBFS, arguments);
+      } finally {
+        E.reconciling = null;
+      }
     };
     // A read from the database that answers after the game went on from memory must not
     // replace what the game has written since.
@@ -804,6 +936,7 @@ var LibraryEscapeWeb = {
         start(false, value);
       } else if (state === 'ready') {
         E.watchDatabase(value.db, dir);
+        if (typeof value.generation === 'number') E.generation = value.generation;
         IDBFS.dbs[dir] = value.db;
         FS.mount(IDBFS, {}, dir);
         var err = E.populate(value.entries);

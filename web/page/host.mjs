@@ -49,14 +49,33 @@ export function fitBox(windowWidth, windowHeight, aspect = 16 / 9) {
   return {width: Math.floor(width), height: Math.floor(width / aspect)};
 }
 
-// ---- SyncFiles ------------------------------------------------------------------------
+// ---- SyncFiles ----------------------------------------------------------------------
 // The page's SyncFiles(): flushes the game's data folder to IndexedDB. One flush is in
 // flight at a time; requests that arrive meanwhile are coalesced into one more flush that
 // starts when the current one ends (it then covers every save made before it started).
+// A flush that fails (a full disk's QuotaExceededError, a broken database) is tried again
+// every `retryMs` until one lands, whether or not the game saves again meanwhile: each flush
+// writes the whole folder, so the one that lands carries the latest save. A flush refused
+// because another tab saved since this one read the folder (SavedElsewhereError) is not
+// tried again: this tab's state is older than the database's.
 //
-// createSyncFiles(flush) -> SyncFiles; flush(done) starts a flush and calls done(error).
-export function createSyncFiles(flush, {onError = (e) => console.error('SyncFiles: ' + e)} = {}) {
-  const stats = {requests: 0, flushes: 0, errors: 0, inFlight: false, queued: false};
+// createSyncFiles(flush, {onError, onState, retryMs, timers}) -> SyncFiles; flush(done)
+// starts a flush and calls done(error). onState(state, error) hears each change of
+// SyncFiles.stats.state: 'saved' (the last flush landed, or none failed yet), 'failing'
+// (flushes fail and are retried; again when the reason changes) or 'elsewhere'.
+export function createSyncFiles(flush, {onError = (e) => console.error('SyncFiles: ' + describeError(e)),
+  onState = () => {}, retryMs = 5000, timers = globalThis} = {}) {
+  const stats = {requests: 0, flushes: 0, errors: 0, retries: 0, inFlight: false, queued: false, state: 'saved'};
+  let retry = null;
+  let reason = '';  // of the failures since the last flush that landed
+  const settle = (state, error) => {
+    const why = error ? describeError(error) : '';
+    if (state === stats.state && why === reason) return;
+    stats.state = state;
+    reason = why;
+    if (error) onError(error);
+    onState(state, error || null);
+  };
   const start = () => {
     stats.inFlight = true;
     stats.queued = false;
@@ -65,11 +84,24 @@ export function createSyncFiles(flush, {onError = (e) => console.error('SyncFile
     const done = (error) => {
       if (finished) return;  // a flush that reports twice counts once
       finished = true;
-      if (error) {
-        stats.errors += 1;
-        onError(error);
-      }
       stats.inFlight = false;
+      if (!error) {
+        if (retry !== null) timers.clearTimeout(retry);
+        retry = null;
+        settle('saved');
+      } else if (error.name === 'SavedElsewhereError') {
+        settle('elsewhere', error);
+      } else {
+        stats.errors += 1;
+        settle('failing', error);
+        if (retry === null) {
+          retry = timers.setTimeout(() => {
+            retry = null;
+            stats.retries += 1;
+            request();
+          }, retryMs);
+        }
+      }
       if (stats.queued) start();
     };
     try {
@@ -78,10 +110,13 @@ export function createSyncFiles(flush, {onError = (e) => console.error('SyncFile
       done(error);
     }
   };
-  const SyncFiles = () => {
-    stats.requests += 1;
+  const request = () => {
     if (stats.inFlight) stats.queued = true;
     else start();
+  };
+  const SyncFiles = () => {
+    stats.requests += 1;
+    request();
   };
   SyncFiles.stats = stats;
   return SyncFiles;
@@ -97,7 +132,11 @@ export function createSyncFiles(flush, {onError = (e) => console.error('SyncFile
 // blocked or silent request is left to the runtime's time-out, which starts when it asks.
 // The name, version and store are those of the runtime's file system (Emscripten's IDBFS);
 // a runtime that keeps its folder elsewhere releases the handle and opens its own.
-export const DATA_FOLDER = {name: '/persistent', version: 21, store: 'FILE_DATA'};
+// The store also keeps the folder's generation, a number the runtime adds one to with every
+// write and checks in the same transaction (platform/web/escape_library.js, guardWrites), so
+// that a tab that read an older folder never writes it over a newer one; it is read here with
+// the files, in the same transaction.
+export const DATA_FOLDER = {name: '/persistent', version: 21, store: 'FILE_DATA', generationKey: 'escape:generation'};
 
 // As the runtime words an error for the console.
 export function describeError(err) {
@@ -109,7 +148,8 @@ export function describeError(err) {
 // handle: {name, version, store, state, value, take(listener), release()}; indexedDB()
 // returns the window's factory (it may throw, as in some sandboxed frames).
 // States: 'opening', then 'reading' (the database is open), then one of 'ready' (value
-// {db, entries: [[path, record]...]}, in the order the runtime's own read would give them),
+// {db, entries: [[path, record]...], generation}, the entries in the order the runtime's own
+// read would give them, the generation the files were read at),
 // 'failed' (value: why, as the runtime would say it) or 'withdrawn' (another page asked to
 // change the database before the game took it: it was closed, and the game opens it
 // itself, meeting whatever that page left). take(listener) is for the game, once:
@@ -198,13 +238,14 @@ export function openDataFolder({name = DATA_FOLDER.name, version = DATA_FOLDER.v
     };
     if (madeStore) {
       try { performance.mark('escape-data-folder-read'); } catch {}
-      settle('ready', {db: opened, entries: []});
+      settle('ready', {db: opened, entries: [], generation: 0});
       return;
     }
     settle('reading');
     // The files as the runtime reads them: the records its timestamp index holds.
     try {
       const tx = opened.transaction([store], 'readonly');
+      const generation = tx.objectStore(store).get(DATA_FOLDER.generationKey);
       const index = tx.objectStore(store).index('timestamp');
       const keys = index.getAllKeys();
       const records = index.getAll();
@@ -214,7 +255,8 @@ export function openDataFolder({name = DATA_FOLDER.name, version = DATA_FOLDER.v
         if (handle.state !== 'reading') return;
         const entries = keys.result.map((path, i) => [path, records.result[i]]);
         try { performance.mark('escape-data-folder-read'); } catch {}
-        settle('ready', {db: opened, entries});
+        const counted = generation.result && typeof generation.result.generation === 'number';
+        settle('ready', {db: opened, entries, generation: counted ? generation.result.generation : 0});
       };
       tx.onerror = (e) => {
         e.preventDefault();
@@ -379,10 +421,37 @@ function runPage() {
   document.addEventListener('touchmove', (e) => e.preventDefault(), {passive: false});
   document.addEventListener('dblclick', (e) => e.preventDefault());
 
+  // What the player is told when saves do not reach the browser's storage: while they fail
+  // (and are retried), and for good once another tab has saved since this one read the save.
+  const saveNotice = document.getElementById('save-notice');
+  let savedElsewhere = false;
+  const tellSaving = (state, error) => {
+    if (!saveNotice || savedElsewhere) return;
+    if (state === 'saved') {
+      saveNotice.hidden = true;
+      return;
+    }
+    savedElsewhere = state === 'elsewhere';
+    const full = error && error.name === 'QuotaExceededError';
+    const [title, text] = savedElsewhere
+      ? ['The game is open in another tab',
+        'What you play here is not saved, so that the other tab\'s progress is kept. Reload this page to play on from there.']
+      : ['Progress cannot be saved', full
+        ? 'The browser has no room left for this site. The game keeps trying, and saves again once there is room.'
+        : 'The browser did not keep the save. The game keeps trying.'];
+    saveNotice.querySelector('.save-title').textContent = title;
+    saveNotice.querySelector('.save-text').textContent = text;
+    saveNotice.querySelector('.save-reload').hidden = !savedElsewhere;
+    saveNotice.dataset.state = state;
+    saveNotice.hidden = false;
+  };
+  saveNotice?.querySelector('.save-reload').addEventListener('click', () => location.reload());
+  game.onSavedElsewhere = () => tellSaving('elsewhere');
+
   window.SyncFiles = createSyncFiles((done) => {
     if (typeof game.flushFiles !== 'function') return done(null);
     game.flushFiles((error) => done(error));
-  });
+  }, {onState: tellSaving});
 
   const ads = createAdPlayer({
     show(network) {

@@ -8,7 +8,7 @@ import {openDataFolder} from '../../page/host.mjs';
 
 // An IndexedDB factory whose requests answer when the test says so. The database holds
 // `records` (path -> record) in a store that has, or lacks, the timestamp index.
-function fakeIndexedDB({records = {}, hasStore = true, hasIndex = true, openThrows = null} = {}) {
+function fakeIndexedDB({records = {}, outside = {}, hasStore = true, hasIndex = true, openThrows = null} = {}) {
   const log = [];
   const stores = new Map();
   const makeStore = () => {
@@ -34,23 +34,31 @@ function fakeIndexedDB({records = {}, hasStore = true, hasIndex = true, openThro
       return stores.get(name);
     },
     close() { db.closed = true; },
+    // The requests of a transaction answer in the order asked, when the test says so.
     transaction(names, mode) {
       log.push(`read ${names} ${mode}`);
       const tx = {error: null};
+      const answers = [];
+      const asked = (answer) => {
+        const request = {result: undefined};
+        answers.push(() => {
+          request.result = answer();
+          request.onsuccess?.({});
+        });
+        return request;
+      };
+      pendingRead = {tx, finish: () => {
+        for (const answer of answers) answer();
+        tx.oncomplete?.({});
+      }};
       tx.objectStore = (name) => ({
+        // A record outside the files: not in the timestamp index.
+        get: (key) => asked(() => (key in records ? records[key] : outside[key])),
         index(indexName) {
           if (!stores.get(name)?.indexNames.has(indexName)) throw new DOMException('no such index', 'NotFoundError');
           // The index's order: by timestamp, then by path.
           const order = Object.keys(records).sort((a, b) => records[a].timestamp - records[b].timestamp || (a < b ? -1 : 1));
-          const keys = {result: undefined}, values = {result: undefined};
-          pendingRead = {tx, finish: () => {
-            keys.result = order;
-            keys.onsuccess?.({});
-            values.result = order.map((k) => records[k]);
-            values.onsuccess?.({});
-            tx.oncomplete?.({});
-          }};
-          return {getAllKeys: () => keys, getAll: () => values};
+          return {getAllKeys: () => asked(() => order), getAll: () => asked(() => order.map((k) => records[k]))};
         },
       });
       return tx;
@@ -129,6 +137,24 @@ describe('the data folder opened by the page', () => {
       [['/persistent', 16895], ['/persistent/a.txt', 33206], ['/persistent/b.txt', 33206]]);
     assert.equal(fake.db.closed, false);
   });
+
+  // The generation the files were read at, for the runtime's check before it writes.
+  const GENERATIONS = [
+    {what: 'a database written since it was counted', outside: {'escape:generation': {generation: 7}}, generation: 7},
+    {what: 'a database from before the count', outside: {}, generation: 0},
+  ];
+  for (const {what, outside, generation} of GENERATIONS) {
+    test(`reads the folder's generation with the files: ${what}`, () => {
+      const fake = fakeIndexedDB({records: RECORDS, outside});
+      const handle = open(fake);
+      fake.succeed();
+      fake.finishRead();
+      assert.equal(handle.state, 'ready');
+      assert.equal(handle.value.generation, generation);
+      assert.equal(handle.value.entries.length, 3, 'the count is not a file');
+      assert.deepEqual(fake.log, ['open /persistent 21', 'read FILE_DATA readonly'], 'in the one transaction');
+    });
+  }
 
   const UPGRADES = [
     // A store made by the open itself is empty: ready at once, nothing read.

@@ -67,3 +67,76 @@ test('a flush that reports twice finishes once', () => {
   done(null);
   assert.equal(f.pending.length, 1, 'one follow-up flush, not two');
 });
+
+// Timers that run when the test says so.
+function manualTimers() {
+  const due = new Map();
+  let next = 1;
+  return {
+    due,
+    setTimeout: (fn, ms) => { due.set(next, {fn, ms}); return next++; },
+    clearTimeout: (id) => { due.delete(id); },
+    runAll() {
+      const now = [...due.values()];
+      due.clear();
+      for (const {fn} of now) fn();
+    },
+  };
+}
+
+const quota = () => new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+
+test('a failing flush is tried again until one lands, without another request; the state follows', () => {
+  const f = manualFlush();
+  const timers = manualTimers();
+  const states = [];
+  const errors = [];
+  const SyncFiles = createSyncFiles(f.flush, {timers, retryMs: 5000, onState: (s) => states.push(s),
+    onError: (e) => errors.push(e.name)});
+  SyncFiles();
+  f.finish(quota());
+  assert.equal(SyncFiles.stats.state, 'failing');
+  assert.deepEqual([...timers.due.values()].map((t) => t.ms), [5000], 'one retry waits');
+  timers.runAll();
+  assert.equal(f.pending.length, 1, 'the retry flushes');
+  f.finish(quota());
+  assert.equal(timers.due.size, 1, 'and fails: another waits');
+  SyncFiles();  // the game saves meanwhile: flushed at once, no second retry timer
+  f.finish(quota());
+  assert.equal(timers.due.size, 1);
+  timers.runAll();
+  f.finish(null);
+  assert.equal(SyncFiles.stats.state, 'saved');
+  assert.equal(timers.due.size, 0);
+  assert.deepEqual(states, ['failing', 'saved'], 'said once when it starts and once when it ends');
+  assert.deepEqual(errors, ['QuotaExceededError'], 'the console hears the same reason once');
+  assert.deepEqual({requests: SyncFiles.stats.requests, retries: SyncFiles.stats.retries, errors: SyncFiles.stats.errors},
+    {requests: 2, retries: 2, errors: 3});
+});
+
+test('a flush that lands while a retry waits cancels the retry', () => {
+  const f = manualFlush();
+  const timers = manualTimers();
+  const SyncFiles = createSyncFiles(f.flush, {timers, onError: () => {}});
+  SyncFiles();
+  f.finish(quota());
+  SyncFiles();
+  f.finish(null);
+  assert.equal(timers.due.size, 0);
+  assert.equal(SyncFiles.stats.state, 'saved');
+});
+
+test('a flush refused because another tab saved since is not tried again', () => {
+  const f = manualFlush();
+  const timers = manualTimers();
+  const states = [];
+  const SyncFiles = createSyncFiles(f.flush, {timers, onState: (s) => states.push(s), onError: () => {}});
+  const elsewhere = Object.assign(new Error('saved in another tab'), {name: 'SavedElsewhereError'});
+  SyncFiles();
+  f.finish(elsewhere);
+  SyncFiles();
+  f.finish(elsewhere);
+  assert.equal(timers.due.size, 0);
+  assert.equal(SyncFiles.stats.errors, 0, 'not a failure of the storage');
+  assert.deepEqual(states, ['elsewhere']);
+});
