@@ -2,6 +2,7 @@
 // RecordFields descriptions the scene loader uses). Problems are collected as text: a
 // syntax error, a value of the wrong kind, or a declared member that the text leaves out.
 // Members the record does not declare are ignored, as a record reader of the engine does.
+// Only the first kMaxJsonProblems problems are kept, then one line "... and N more".
 #pragma once
 
 #include <functional>
@@ -12,6 +13,8 @@
 #include "platform/field_table.h"
 
 namespace game {
+
+inline constexpr size_t kMaxJsonProblems = 8;
 
 // Parses `text` (nesting limited, so hostile input cannot exhaust the stack) and hands the
 // reader of the whole value to `read`. False when the text does not parse or `read` fails;
