@@ -7,7 +7,8 @@
 //
 // The ad controller and the more-games list are short lists of records (a few KB): their
 // answers are taken up to kMaxListAnswerBytes, which also keeps their parse to a few
-// milliseconds of one frame. Icons have the settings' own max_icon_bytes.
+// milliseconds of one frame (an answer of 128 KB of the smallest entries, "1,1,...", parses
+// in about 2.5 ms on the desktop; bench/download_bench.cpp). Icons have the settings' own max_icon_bytes.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +23,7 @@ class ServiceSettings;
 
 namespace game {
 
-inline constexpr size_t kMaxListAnswerBytes = size_t(256) << 10;
+inline constexpr size_t kMaxListAnswerBytes = size_t(128) << 10;
 
 // The address to fetch for `address`, or none with `why` (a line for the log).
 std::optional<std::string> downloadAddress(const eng::Engine& engine, const ServiceSettings& settings,

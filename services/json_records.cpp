@@ -67,6 +67,14 @@ public:
     }
     bool readList(const eng::ListElementReader& element, size_t& count) override {
         if (!v_.is_array()) return expected("an array");
+        // Refused before its entries are made: each would be a record of its own.
+        if (v_.size() > kMaxJsonListEntries) {
+            problems_.add([&] {
+                return path() + ": an array of " + std::to_string(v_.size()) + " entries, more than the " +
+                       std::to_string(kMaxJsonListEntries) + " a downloaded list may have";
+            });
+            return false;
+        }
         count = v_.size();
         bool ok = true;
         for (size_t i = 0; i < count; ++i) {
@@ -78,7 +86,9 @@ public:
     bool readRecord(const MemberReaders& members) override {
         if (!v_.is_object()) return expected("an object");
         bool ok = true;
-        for (const auto& [name, read] : members) {
+        for (const auto& member : members) {  // not a structured binding: clang 14 lambdas cannot capture one
+            const std::string& name = member.first;
+            const auto& read = member.second;
             const auto it = v_.find(name);
             if (it == v_.end()) {
                 problems_.add([&] { return path() + "." + name + ": missing"; });

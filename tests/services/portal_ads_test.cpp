@@ -123,7 +123,7 @@ TEST_F(PortalAds, AnAnswerLongerThanAControllerFitsIsNotReceivedAndCountsAsNotLo
 }
 
 TEST_F(PortalAds, AnAnswerOfManyBadElementsNamesTheFirstFewAndCountsTheRest) {
-    const size_t n = game::kMaxListAnswerBytes / 2 - 10;  // just under the limit
+    const size_t n = game::kMaxJsonListEntries;
     TestHttpServer server({{"/mirror/Ad_Controller.json", {200, numbers(n)}}, {"/maker/Ad_Controller.json", {200, numbers(3)}}});
     start(server);
     EXPECT_EQ(logCount("not_load_json"), 2);
@@ -133,6 +133,17 @@ TEST_F(PortalAds, AnAnswerOfManyBadElementsNamesTheFirstFewAndCountsTheRest) {
     EXPECT_EQ(logCount("; ... and " + std::to_string(n - game::kMaxJsonProblems) + " more"), 1);
     EXPECT_EQ(logCount("... and"), 1) << "three problems are all named";
     EXPECT_LT(longestLogLine(*engine), 1000u);
+}
+
+// An array longer than any downloaded list is one problem; its entries are not read.
+TEST_F(PortalAds, AnArrayOfMoreEntriesThanAListMayHaveIsOneProblem) {
+    const size_t n = game::kMaxJsonListEntries + 1;
+    TestHttpServer server({{"/mirror/Ad_Controller.json", {200, numbers(n)}}, {"/maker/Ad_Controller.json", {200, numbers(n)}}});
+    start(server);
+    EXPECT_EQ(logCount("not_load_json"), 2);
+    EXPECT_EQ(logCount(".data: an array of " + std::to_string(n) + " entries, more than the " +
+                       std::to_string(game::kMaxJsonListEntries) + " a downloaded list may have"), 2);
+    EXPECT_EQ(logCount(".data[0]"), 0);
 }
 
 // Outside the web build there is no page for "portal/Ad_Controller.json" to be relative
