@@ -22,7 +22,8 @@ const HUGE = 300 * 1024 * 1024;
 const CHUNK = Buffer.alloc(1024 * 1024, '1,');
 
 // The site as the static server answers it, except the ad controller: HUGE bytes of
-// "[1,1,1,...", written as the browser takes them; `sent` counts what went out.
+// "[1,1,1,..." (an array that a parser would take element by element to its end), written
+// as the browser takes them; `sent` counts what went out.
 function hugeController(siteUrl, {declareLength}) {
   const state = {sent: 0, closed: false};
   const server = http.createServer((req, res) => {
@@ -41,7 +42,7 @@ function hugeController(siteUrl, {declareLength}) {
     res.on('close', () => { state.closed = true; });
     const more = () => {
       while (!state.closed && state.sent < HUGE) {
-        const part = state.sent === 0 ? Buffer.concat([Buffer.from('['), CHUNK.subarray(1)]) : CHUNK;
+        const part = state.sent === 0 ? Buffer.concat([Buffer.from('['), CHUNK.subarray(0, CHUNK.length - 1)]) : CHUNK;
         state.sent += part.length;
         if (!res.write(part)) return res.once('drain', more);
       }
