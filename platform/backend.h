@@ -50,7 +50,13 @@ public:
     // Opens a web address outside the game (new tab, desktop opener).
     virtual void openUrl(const std::string& url) = 0;
     // HTTP GET. `done` must be called on the main thread, from pollCompletions(), in a later frame.
-    virtual void httpGet(const std::string& url, std::function<void(HttpResponse)> done) = 0;
+    // An answer longer than `maxBytes` is not kept: the backend stops receiving it at the
+    // limit and the request ends as a network error ("answer longer than N bytes").
+    virtual void httpGet(const std::string& url, size_t maxBytes, std::function<void(HttpResponse)> done) = 0;
+    // True when an address without a scheme ("portal/list.json") is taken relative to the
+    // hosting page (the web build). Elsewhere there is no page: such an address is refused
+    // as a network error, and callers resolve it against a base of their own first.
+    virtual bool resolvesPageAddresses() const { return false; }
     virtual void pollCompletions() = 0;
     // Decodes picture bytes (a downloaded image) into an RGBA sprite; false when not a picture.
     virtual bool decodeImage(const std::string& bytes, SpriteInfo& out) = 0;

@@ -36,14 +36,18 @@ struct EngineOptions {
 
 // Limits of one web request. An answer that has not come after `timeoutSeconds` of game
 // time (0: no limit of the game's own) counts as a network error ("timed out"), and the
-// late answer is dropped. A picture whose answer is longer than `maxBytes`, or whose
-// width or height exceeds `maxSide` pixels, is refused (0: no limit); a picture's header
-// is read before decoding where its format allows, so such a picture is never decoded.
+// late answer is dropped. An answer longer than `maxBytes` (0: kMaxAnswerBytes) is a
+// network error too: the backend stops receiving it at the limit, so the caller sizes the
+// limit to what the answer is for. A picture whose width or height exceeds `maxSide`
+// pixels is refused (0: no limit); a picture's header is read before decoding where its
+// format allows, so such a picture is never decoded.
 struct RequestLimits {
     double timeoutSeconds = 0;
     size_t maxBytes = 0;
     int maxSide = 0;
 };
+// The longest answer of any request, and of one that names no limit of its own.
+inline constexpr size_t kMaxAnswerBytes = size_t(64) << 20;
 
 // One capture of the drawn frame at a size (rows from the top, straight RGBA).
 struct FrameCapture {
@@ -101,6 +105,8 @@ public:
     std::string persistentDataPath() { return backend_.persistentDataPath(); }
     void openUrl(const std::string& url) { backend_.openUrl(url); }
     void httpGetText(const std::string& url, std::function<void(HttpResponse)> done, RequestLimits limits = {});
+    // True when an address without a scheme is the hosting page's (the web build); see Backend.
+    bool resolvesPageAddresses() const { return backend_.resolvesPageAddresses(); }
     // Downloads and decodes a picture; `done` gets none on any failure (the response's
     // `error` says why when it was not a network error: not a picture, too large).
     void httpGetImage(const std::string& url, std::function<void(Sprite, HttpResponse)> done,

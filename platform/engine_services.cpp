@@ -40,7 +40,8 @@ void Engine::httpGetText(const std::string& url, std::function<void(HttpResponse
                                     },
                                     settled});
     }
-    backend_.httpGet(url, [alive, settled, finish](HttpResponse r) {
+    const size_t maxBytes = limits.maxBytes > 0 ? std::min(limits.maxBytes, kMaxAnswerBytes) : kMaxAnswerBytes;
+    backend_.httpGet(url, maxBytes, [alive, settled, finish](HttpResponse r) {
         if (alive.expired() || *settled) return;  // the engine is gone, or the answer is too late
         *settled = true;
         if (*finish) (*finish)(std::move(r));

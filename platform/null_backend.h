@@ -21,7 +21,7 @@ public:
     bool isSoundPlaying(const std::string&) const override { return false; }
     void setAudioPaused(bool) override {}
     void openUrl(const std::string&) override {}
-    void httpGet(const std::string&, std::function<void(HttpResponse)>) override {}
+    void httpGet(const std::string&, size_t, std::function<void(HttpResponse)>) override {}
     void pollCompletions() override {}
     bool decodeImage(const std::string&, SpriteInfo&) override { return false; }
     void callPage(const std::string&, const std::vector<std::string>&) override {}

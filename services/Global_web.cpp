@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "services/JsonHelper.h"
 #include "services/ServiceSettings.h"
+#include "services/download_address.h"
 #include "services/portal_records.h"
 #include "state/Global.h"
 
@@ -27,11 +28,20 @@ void Global::vesta_call(const std::string& domain) {
 
 void Global::check_website(int val) {
     const ServiceSettings& settings = ServiceSettings::of(*this);
-    const std::string& url = val == 0 ? settings.ad_controller_mirror : settings.ad_controller_maker;
+    const std::string& address = val == 0 ? settings.ad_controller_mirror : settings.ad_controller_maker;
     eng::RequestLimits limits;
     limits.timeoutSeconds = settings.request_timeout;
+    limits.maxBytes = game::kMaxListAnswerBytes;
+    std::string why;
+    const std::optional<std::string> url = game::downloadAddress(engine(), settings, address, why);
+    if (!url) {  // as if not loaded, without a request
+        engine().log().write("not_load_json");
+        engine().log().write("check_website(" + std::to_string(val) + "): " + why);
+        if (val == 0) check_website(1);
+        return;
+    }
     eng::ComponentRef<Global> self(gameObject());
-    engine().httpGetText(url, [self, val](eng::HttpResponse r) {
+    engine().httpGetText(*url, [self, val](eng::HttpResponse r) {
         Global* g = self.get();
         if (!g) return;
         eng::Log& log = g->engine().log();

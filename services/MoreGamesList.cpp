@@ -4,6 +4,7 @@
 #include "services/ButtonExtension.h"
 #include "services/JsonHelper.h"
 #include "services/ServiceSettings.h"
+#include "services/download_address.h"
 #include "services/web_links.h"
 #include "state/Global.h"
 
@@ -14,10 +15,17 @@ template <> struct eng::RecordFields<MoreGamesList::Game> {
 };
 
 namespace {
-eng::RequestLimits limitsOf(const ServiceSettings& s) {
+eng::RequestLimits listLimits(const ServiceSettings& s) {
     eng::RequestLimits l;
     l.timeoutSeconds = s.request_timeout;
-    l.maxBytes = s.max_icon_bytes > 0 ? size_t(s.max_icon_bytes) : 0;
+    l.maxBytes = game::kMaxListAnswerBytes;
+    return l;
+}
+eng::RequestLimits iconLimits(const ServiceSettings& s) {
+    eng::RequestLimits l;
+    l.timeoutSeconds = s.request_timeout;
+    // An icon's own limit; without one, still no more than a list's.
+    l.maxBytes = s.max_icon_bytes > 0 ? size_t(s.max_icon_bytes) : game::kMaxListAnswerBytes;
     l.maxSide = s.max_icon_side;
     return l;
 }
@@ -25,8 +33,14 @@ eng::RequestLimits limitsOf(const ServiceSettings& s) {
 
 void MoreGamesList::GetGames() {
     const ServiceSettings& settings = ServiceSettings::of(*this);
+    std::string why;
+    const std::optional<std::string> url = game::downloadAddress(engine(), settings, settings.more_games_list, why);
+    if (!url) {
+        engine().log().write("more games: list not loaded: " + why);
+        return;
+    }
     eng::ComponentRef<MoreGamesList> self(gameObject());
-    engine().httpGetText(settings.more_games_list, [self](eng::HttpResponse r) {
+    engine().httpGetText(*url, [self](eng::HttpResponse r) {
         MoreGamesList* list = self.get();
         if (!list) return;
         eng::Log& log = list->engine().log();
@@ -42,7 +56,7 @@ void MoreGamesList::GetGames() {
         list->allGames = std::move(games.data);
         log.write("more games: " + std::to_string(list->allGames.size()) + " games");
         list->GetGamesIcones();
-    }, limitsOf(settings));
+    }, listLimits(settings));
 }
 
 void MoreGamesList::GetGamesIcones() {
@@ -56,13 +70,15 @@ void MoreGamesList::nextIcon(int i) {
         iconsDone_ = true;
         return;
     }
-    const std::string url = allGames[size_t(i)].IconUrl;
-    if (!game::isDownloadAddress(url)) {
-        engine().log().write("more games: icon " + std::to_string(i + 1) + " skipped: not an address: " + url);
+    const ServiceSettings& settings = ServiceSettings::of(*this);
+    std::string why;
+    const std::optional<std::string> url = game::downloadAddress(engine(), settings, allGames[size_t(i)].IconUrl, why);
+    if (!url) {
+        engine().log().write("more games: icon " + std::to_string(i + 1) + " skipped: " + why);
         return nextIcon(i + 1);
     }
     eng::ComponentRef<MoreGamesList> self(gameObject());
-    engine().httpGetImage(url, [self, i](eng::Sprite icon, eng::HttpResponse r) {
+    engine().httpGetImage(*url, [self, i](eng::Sprite icon, eng::HttpResponse r) {
         MoreGamesList* list = self.get();
         if (!list) return;
         if (!icon.valid() || size_t(i) >= list->allGames.size()) {
@@ -81,7 +97,7 @@ void MoreGamesList::nextIcon(int i) {
             if (MoreGamesList* l = self.get()) l->ItemClicked(index);
         });
         list->nextIcon(i + 1);
-    }, limitsOf(ServiceSettings::of(*this)));
+    }, iconLimits(settings));
 }
 
 void MoreGamesList::ItemClicked(int itemIndex) {

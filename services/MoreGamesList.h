@@ -15,7 +15,9 @@
 // logged and ignored; a game's page opens only when it is an http or https address, and
 // is handed to the page as a string value; an icon that is not a picture, or is larger
 // than the settings allow, is skipped (its button keeps its scene picture and gets no
-// listener); each download has the settings' time limit.
+// listener); each download has the settings' time limit, the list the size limit of a
+// list (kMaxListAnswerBytes) and each icon the settings' max_icon_bytes. Page-relative
+// addresses follow download_address.h (outside the web build: download_base or nothing).
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 #include "services/ServiceSettings.h"
 
+#include <cctype>
+
 #include "platform/push.h"
 
 bool eng::FieldCodec<PushAppId>::read(eng::FieldReader& r, PushAppId& v) {
@@ -7,6 +9,20 @@ bool eng::FieldCodec<PushAppId>::read(eng::FieldReader& r, PushAppId& v) {
     if (!r.readString(s)) return false;
     if (!eng::PushService::isApplicationId(s))
         return r.reject("expected an application id of 36 characters (8-4-4-4-12 hexadecimal digits), got \"" + s + "\"");
+    v.value = std::move(s);
+    return true;
+}
+
+bool eng::FieldCodec<DownloadBase>::read(eng::FieldReader& r, DownloadBase& v) {
+    std::string s;
+    if (!r.readString(s)) return false;
+    std::string scheme = s.substr(0, 8);
+    for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const bool https = scheme == "https://" && s.size() > 8 && s.find_first_of("/?#", 8) != 8;
+    bool clean = true;  // no blanks or control characters
+    for (char c : s) clean = clean && static_cast<unsigned char>(c) > ' ' && c != 0x7f;
+    if (!s.empty() && !(https && clean))
+        return r.reject("expected an absolute https address (https://host/...) or nothing, got \"" + s + "\"");
     v.value = std::move(s);
     return true;
 }
@@ -20,7 +36,8 @@ const eng::ComponentType& ServiceSettings::Type() {
         .field("push_app_id", &ServiceSettings::push_app_id)
         .field("request_timeout", &ServiceSettings::request_timeout)
         .field("max_icon_bytes", &ServiceSettings::max_icon_bytes)
-        .field("max_icon_side", &ServiceSettings::max_icon_side);
+        .field("max_icon_side", &ServiceSettings::max_icon_side)
+        .field("download_base", &ServiceSettings::download_base);
     return t;
 }
 

@@ -25,6 +25,19 @@ template <> struct eng::FieldCodec<PushAppId> {
     static std::string show(const PushAppId& v) { return v.value; }
 };
 
+// The address that page-relative download addresses resolve against where there is no
+// hosting page (the desktop builds): empty, or an absolute https address with a host.
+// Scene data that holds anything else is a problem of the scene.
+struct DownloadBase {
+    std::string value;
+};
+
+template <> struct eng::FieldCodec<DownloadBase> {
+    static constexpr const char* name = "string";
+    static bool read(eng::FieldReader& r, DownloadBase& v);
+    static std::string show(const DownloadBase& v) { return v.value; }
+};
+
 class ServiceSettings : public eng::Component {
     ENG_COMPONENT(ServiceSettings)
 public:
@@ -36,6 +49,9 @@ public:
     float request_timeout = 15;    // seconds of game time for one download
     int max_icon_bytes = 1 << 20;  // an icon answer longer than this is skipped
     int max_icon_side = 1024;      // ... and one wider or taller than this
+    // Page-relative addresses above ("portal/more_games.json") outside the web build are
+    // resolved against this; without it they are not fetched there (see download_address.h).
+    DownloadBase download_base;
 
     // The scene's settings as `from` finds them; the defaults when the scene has none.
     static const ServiceSettings& of(const eng::Component& from);

@@ -10,10 +10,28 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The problems of one reading: the first kMaxJsonProblems in full, the rest only counted
+// (a hostile answer of a million bad elements must not make a million lines).
+struct Problems {
+    std::vector<std::string>& out;
+    size_t dropped = 0;
+    // `text` makes the line, only when it is kept.
+    template <class Text>
+    void add(const Text& text) {
+        if (out.size() < kMaxJsonProblems) out.push_back(text());
+        else ++dropped;
+    }
+};
+
 class JsonRecordReader : public eng::FieldReader {
 public:
-    JsonRecordReader(const Json& value, std::string where, std::vector<std::string>& problems)
-        : v_(value), where_(std::move(where)), problems_(problems) {}
+    // The reader of the whole value, or of a member (`name`) or an element (`index`) of
+    // the value `parent` reads. The object path is made only for a problem.
+    JsonRecordReader(const Json& value, Problems& problems) : v_(value), problems_(problems) {}
+    JsonRecordReader(const Json& value, const JsonRecordReader& parent, std::string_view name)
+        : v_(value), problems_(parent.problems_), parent_(&parent), name_(name) {}
+    JsonRecordReader(const Json& value, const JsonRecordReader& parent, size_t index)
+        : v_(value), problems_(parent.problems_), parent_(&parent), index_(index) {}
 
     bool readBool(bool& out) override {
         if (!v_.is_boolean()) return expected("true or false");
@@ -49,10 +67,18 @@ public:
     }
     bool readList(const eng::ListElementReader& element, size_t& count) override {
         if (!v_.is_array()) return expected("an array");
+        // Refused before its entries are made: each would be a record of its own.
+        if (v_.size() > kMaxJsonListEntries) {
+            problems_.add([&] {
+                return path() + ": an array of " + std::to_string(v_.size()) + " entries, more than the " +
+                       std::to_string(kMaxJsonListEntries) + " a downloaded list may have";
+            });
+            return false;
+        }
         count = v_.size();
         bool ok = true;
         for (size_t i = 0; i < count; ++i) {
-            JsonRecordReader r(v_[i], where_ + "[" + std::to_string(i) + "]", problems_);
+            JsonRecordReader r(v_[i], *this, i);
             ok = element(r, i) && ok;
         }
         return ok;
@@ -60,27 +86,29 @@ public:
     bool readRecord(const MemberReaders& members) override {
         if (!v_.is_object()) return expected("an object");
         bool ok = true;
-        for (const auto& [name, read] : members) {
+        for (const auto& member : members) {  // not a structured binding: clang 14 lambdas cannot capture one
+            const std::string& name = member.first;
+            const auto& read = member.second;
             const auto it = v_.find(name);
             if (it == v_.end()) {
-                problems_.push_back(where_ + "." + name + ": missing");
+                problems_.add([&] { return path() + "." + name + ": missing"; });
                 ok = false;
                 continue;
             }
-            JsonRecordReader r(*it, where_ + "." + name, problems_);
+            JsonRecordReader r(*it, *this, name);
             ok = read(r) && ok;
         }
         return ok;
     }
 
     bool reject(const std::string& message) override {
-        problems_.push_back(where_ + ": " + message);
+        problems_.add([&] { return path() + ": " + message; });
         return false;
     }
 
 private:
     bool expected(const char* what) {
-        problems_.push_back(where_ + ": expected " + std::string(what) + ", got " + describe());
+        problems_.add([&] { return path() + ": expected " + what + ", got " + describe(); });
         return false;
     }
     std::string describe() const {
@@ -91,10 +119,17 @@ private:
         if (v_.is_boolean()) return "a boolean";
         return "a number";
     }
+    std::string path() const {
+        if (!parent_) return "";
+        if (!name_.empty()) return parent_->path() + "." + std::string(name_);
+        return parent_->path() + "[" + std::to_string(index_) + "]";
+    }
 
     const Json& v_;
-    std::string where_;
-    std::vector<std::string>& problems_;
+    Problems& problems_;
+    const JsonRecordReader* parent_ = nullptr;
+    std::string_view name_;
+    size_t index_ = 0;
 };
 
 }  // namespace
@@ -108,8 +143,11 @@ bool readJsonRecord(std::string_view text, const std::function<bool(eng::FieldRe
         if (syntax.empty()) problems.push_back("not JSON");
         return false;
     }
-    JsonRecordReader r(*doc, "", problems);
-    return read(r);
+    Problems collected{problems};
+    JsonRecordReader r(*doc, collected);
+    const bool ok = read(r);
+    if (collected.dropped > 0) problems.push_back("... and " + std::to_string(collected.dropped) + " more");
+    return ok;
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 // RecordFields descriptions the scene loader uses). Problems are collected as text: a
 // syntax error, a value of the wrong kind, or a declared member that the text leaves out.
 // Members the record does not declare are ignored, as a record reader of the engine does.
+// Only the first kMaxJsonProblems problems are kept, then one line "... and N more"; an
+// array of more than kMaxJsonListEntries entries is one problem (its entries are not read).
 #pragma once
 
 #include <functional>
@@ -12,6 +14,9 @@
 #include "platform/field_table.h"
 
 namespace game {
+
+inline constexpr size_t kMaxJsonProblems = 8;
+inline constexpr size_t kMaxJsonListEntries = 1000;  // the ad controller has one, the more-games list dozens
 
 // Parses `text` (nesting limited, so hostile input cannot exhaust the stack) and hands the
 // reader of the whole value to `read`. False when the text does not parse or `read` fails;

@@ -108,11 +108,16 @@ void HeadlessBackend::advanceTime(double seconds) {
 
 void HeadlessBackend::openUrl(const std::string& url) { openedUrls_.push_back(url); }
 
-void HeadlessBackend::httpGet(const std::string& url, std::function<void(HttpResponse)> done) {
+void HeadlessBackend::httpGet(const std::string& url, size_t maxBytes, std::function<void(HttpResponse)> done) {
     requestedUrls_.push_back(url);
     HttpResponse response;
     if (auto it = httpAnswers_.find(url); it != httpAnswers_.end()) {
         response = it->second;
+        if (response.body.size() > maxBytes) {  // as the real clients refuse it
+            response = {};
+            response.networkError = true;
+            response.error = "answer longer than " + std::to_string(maxBytes) + " bytes (" + url + ")";
+        }
     } else {
         response.networkError = true;
         response.error = "no answer for " + url + " (headless: no network)";

@@ -33,7 +33,7 @@ public:
     void setAudioPaused(bool paused) override;
 
     void openUrl(const std::string& url) override;
-    void httpGet(const std::string& url, std::function<void(HttpResponse)> done) override;
+    void httpGet(const std::string& url, size_t maxBytes, std::function<void(HttpResponse)> done) override;
     void pollCompletions() override;
     bool decodeImage(const std::string& bytes, SpriteInfo& out) override;
     void callPage(const std::string& function, const std::vector<std::string>& args) override;
@@ -60,7 +60,8 @@ public:
     // through advanceTime (the runner calls it with each frame's step) and not while paused.
     void advanceTime(double seconds);
 
-    // Canned answers for web requests, by address; unknown addresses get a network error.
+    // Canned answers for web requests, by address; unknown addresses get a network error, and
+    // so does an answer longer than the request's limit.
     void setHttpAnswer(const std::string& url, HttpResponse response) { httpAnswers_[url] = std::move(response); }
 
     // What the game asked for.

@@ -133,8 +133,8 @@ void DesktopBackend::openUrl(const std::string& url) {
     if (!opener_.open(url, &error)) report("openUrl: " + error);
 }
 
-void DesktopBackend::httpGet(const std::string& url, std::function<void(HttpResponse)> done) {
-    http_.get(url, std::move(done));
+void DesktopBackend::httpGet(const std::string& url, size_t maxBytes, std::function<void(HttpResponse)> done) {
+    http_.get(url, maxBytes, std::move(done));
 }
 
 void DesktopBackend::pollCompletions() {

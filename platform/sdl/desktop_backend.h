@@ -69,7 +69,7 @@ public:
     void setAudioPaused(bool paused) override { audio_.setPaused(paused); }
 
     void openUrl(const std::string& url) override;
-    void httpGet(const std::string& url, std::function<void(HttpResponse)> done) override;
+    void httpGet(const std::string& url, size_t maxBytes, std::function<void(HttpResponse)> done) override;
     void pollCompletions() override;
     bool decodeImage(const std::string& bytes, SpriteInfo& out) override;
     // The desktop has no hosting page; the engine has already logged the call.

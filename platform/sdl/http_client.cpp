@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "platform/sdl/late_library.h"
 
@@ -59,6 +61,18 @@ size_t appendBody(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// "http://" or "https://" (any case) and something after it: libcurl takes anything else
+// for a host name and guesses a scheme.
+bool absoluteHttpAddress(const std::string& url) {
+    auto startsWith = [&](std::string_view scheme) {
+        if (url.size() <= scheme.size()) return false;
+        for (size_t i = 0; i < scheme.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
 // Lets the destructor cut a transfer short instead of waiting for its time-out.
 int checkStop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
@@ -82,11 +96,11 @@ void HttpClient::startWorkers() {
     for (int i = 0; i < n; ++i) workers_.emplace_back([this] { workerLoop(); });
 }
 
-void HttpClient::get(const std::string& url, Done done) {
+void HttpClient::get(const std::string& url, size_t maxBytes, Done done) {
     {
         std::lock_guard lock(mutex_);
         if (workers_.empty()) startWorkers();  // no threads until the game asks for the network
-        queued_.push_back({url, std::move(done), {}});
+        queued_.push_back({url, std::min(maxBytes, options_.maxBodyBytes), std::move(done), {}});
     }
     wake_.notify_one();
 }
@@ -116,15 +130,20 @@ void HttpClient::workerLoop() {
         queued_.pop_front();
         ++active_;
         lock.unlock();
-        job.response = fetch(job.url);
+        job.response = fetch(job.url, job.maxBytes);
         lock.lock();
         --active_;
         finished_.push_back(std::move(job));
     }
 }
 
-HttpResponse HttpClient::fetch(const std::string& url) {
+HttpResponse HttpClient::fetch(const std::string& url, size_t maxBytes) {
     HttpResponse r;
+    if (!absoluteHttpAddress(url)) {
+        r.networkError = true;
+        r.error = "not an absolute http or https address (" + url + ")";
+        return r;
+    }
     const Curl& api = curlLibrary();
     if (!api.ready) {
         r.networkError = true;
@@ -151,8 +170,10 @@ HttpResponse HttpClient::fetch(const std::string& url) {
     api.easy_setopt(curl, CURLOPT_USERAGENT, options_.userAgent.c_str());
     api.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    Body body{r.body, options_.maxBodyBytes};
+    Body body{r.body, maxBytes};
     api.easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    // A declared length over the limit ends the transfer before its body.
+    api.easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     api.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkStop);
     api.easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
@@ -162,10 +183,10 @@ HttpResponse HttpClient::fetch(const std::string& url) {
     api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     api.easy_cleanup(curl);
     r.status = static_cast<int>(status);
-    if (body.tooLong) {
+    if (body.tooLong || rc == CURLE_FILESIZE_EXCEEDED) {
         r.networkError = true;
         r.body.clear();
-        r.error = "answer longer than " + std::to_string(options_.maxBodyBytes) + " bytes (" + url + ")";
+        r.error = "answer longer than " + std::to_string(maxBytes) + " bytes (" + url + ")";
     } else if (rc != CURLE_OK) {
         r.networkError = true;
         r.body.clear();  // a cut-off transfer leaves half a body

@@ -1,8 +1,10 @@
 // HTTP GET with libcurl (loaded by the first request) on a few worker threads. Requests
 // wait in one queue; each answer waits in a second queue until poll() hands it to its
 // continuation on the calling (main) thread, so a continuation never runs inside get() and
-// never on a worker. A refused connection, a time-out, a status outside 200..299 or a
-// missing libcurl is a network error with a reason.
+// never on a worker. A refused connection, a time-out, a status outside 200..299, an
+// answer longer than the request's limit (received no further than the limit), an address
+// that is not an absolute http or https one (libcurl would guess a host from a relative
+// "portal/list.json") or a missing libcurl is a network error with a reason.
 #pragma once
 
 #include <atomic>
@@ -22,7 +24,7 @@ struct HttpClientOptions {
     double timeoutSeconds = 10;  // the whole request, connecting included
     int workers = 2;             // a slow server does not hold up every other request
     std::string userAgent = "escape-room";
-    size_t maxBodyBytes = size_t(64) << 20;  // a longer answer is cut off as a network error
+    size_t maxBodyBytes = size_t(64) << 20;  // the longest answer of any request
 };
 
 class HttpClient {
@@ -35,7 +37,9 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    void get(const std::string& url, Done done);
+    // `maxBytes` is this answer's limit (at most the options' maxBodyBytes).
+    void get(const std::string& url, size_t maxBytes, Done done);
+    void get(const std::string& url, Done done) { get(url, options_.maxBodyBytes, std::move(done)); }
     // Runs the continuations of the answers that had arrived when it was called (answers
     // to requests made by those continuations wait for the next call). Returns how many ran.
     size_t poll();
@@ -45,12 +49,13 @@ public:
 private:
     struct Job {
         std::string url;
+        size_t maxBytes = 0;
         Done done;
         HttpResponse response;
     };
     void startWorkers();
     void workerLoop();
-    HttpResponse fetch(const std::string& url);
+    HttpResponse fetch(const std::string& url, size_t maxBytes);
 
     HttpClientOptions options_;
     mutable std::mutex mutex_;

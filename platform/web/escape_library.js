@@ -1096,8 +1096,10 @@ var LibraryEscapeWeb = {
     au.apply();
   },
 
+  // The body is read in chunks and no further than maxBytes: a longer answer is cancelled
+  // and reported as a network error, so no answer can take the page's memory.
   escape_js_fetch__deps: ['$EscapeWeb'],
-  escape_js_fetch: function(id, urlPtr) {
+  escape_js_fetch: function(id, urlPtr, maxBytes) {
     var url = UTF8ToString(urlPtr);
     var E = EscapeWeb;
     var deliver = function(status, failed, bytes, error) {
@@ -1111,10 +1113,50 @@ var LibraryEscapeWeb = {
         _free(err);
       }
     };
+    var tooLong = function(r) {
+      deliver(r.status, true, new Uint8Array(0), 'answer longer than ' + maxBytes + ' bytes (' + url + ')');
+    };
+    var whole = function(r, bytes) {
+      deliver(r.status, !r.ok, bytes, r.ok ? '' : 'HTTP ' + r.status);
+    };
     fetch(url).then(function(r) {
-      return r.arrayBuffer().then(function(buf) {
-        deliver(r.status, !r.ok, new Uint8Array(buf), r.ok ? '' : 'HTTP ' + r.status);
-      });
+      var declared = Number(r.headers.get('Content-Length'));
+      // A declared length counts only without an encoding (otherwise it is the packed size).
+      if (declared > maxBytes && !r.headers.get('Content-Encoding')) {
+        if (r.body) r.body.cancel().catch(function() {});
+        return tooLong(r);
+      }
+      if (!r.body) {  // no stream to read from: the whole answer, then its length
+        return r.arrayBuffer().then(function(buf) {
+          if (buf.byteLength > maxBytes) return tooLong(r);
+          whole(r, new Uint8Array(buf));
+        });
+      }
+      var reader = r.body.getReader();
+      var chunks = [];
+      var total = 0;
+      var pump = function() {
+        return reader.read().then(function(step) {
+          if (step.done) {
+            var bytes = new Uint8Array(total);
+            var at = 0;
+            for (var k = 0; k < chunks.length; ++k) {
+              bytes.set(chunks[k], at);
+              at += chunks[k].length;
+            }
+            return whole(r, bytes);
+          }
+          total += step.value.length;
+          if (total > maxBytes) {
+            chunks = null;
+            reader.cancel().catch(function() {});
+            return tooLong(r);
+          }
+          chunks.push(step.value);
+          return pump();
+        });
+      };
+      return pump();
     }).catch(function(err) {
       deliver(0, true, new Uint8Array(0), String(err && err.message || err));
     });

@@ -35,7 +35,8 @@ void escape_js_stop(const char* key);
 int escape_js_is_playing(const char* key);
 void escape_js_audio_paused(int paused);
 
-void escape_js_fetch(int id, const char* url);
+// Answers through escape_web_http_done; an answer longer than maxBytes is a network error.
+void escape_js_fetch(int id, const char* url, double maxBytes);
 int escape_js_call_page(const char* name, const char* const* args, int count);
 void escape_js_open_url(const char* url);
 void escape_js_log(const char* line);

@@ -108,10 +108,11 @@ void WebBackend::applyAudioPause() { escape_js_audio_paused(gamePaused_ || adSho
 
 void WebBackend::openUrl(const std::string& url) { escape_js_open_url(url.c_str()); }
 
-void WebBackend::httpGet(const std::string& url, std::function<void(HttpResponse)> done) {
+void WebBackend::httpGet(const std::string& url, size_t maxBytes, std::function<void(HttpResponse)> done) {
     const int id = nextRequest_++;
     requests_[id] = std::move(done);
-    escape_js_fetch(id, url.c_str());
+    // The page's fetch stops reading at the limit (a double holds every size exactly up to 2^53).
+    escape_js_fetch(id, url.c_str(), static_cast<double>(maxBytes));
 }
 
 void WebBackend::httpFinished(int id, HttpResponse response) { finished_.emplace_back(id, std::move(response)); }

@@ -40,7 +40,9 @@ public:
     void setAudioPaused(bool paused) override;
 
     void openUrl(const std::string& url) override;
-    void httpGet(const std::string& url, std::function<void(HttpResponse)> done) override;
+    void httpGet(const std::string& url, size_t maxBytes, std::function<void(HttpResponse)> done) override;
+    // Addresses without a scheme are the page's own (fetch resolves them against it).
+    bool resolvesPageAddresses() const override { return true; }
     void pollCompletions() override;
     bool decodeImage(const std::string& bytes, SpriteInfo& out) override;
     void callPage(const std::string& function, const std::vector<std::string>& args) override;

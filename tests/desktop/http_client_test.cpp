@@ -111,6 +111,48 @@ TEST(HttpClient, AnAnswerOverTheSizeLimitIsANetworkError) {
     EXPECT_EQ(fits->body.size(), 1000u);
 }
 
+// Each request's own limit, under the client's: the ad controller's few hundred KB, not
+// the 64 MB that any answer may have.
+TEST(HttpClient, EachRequestCarriesItsOwnSizeLimit) {
+    TestHttpServer server({{"/list.json", {200, std::string(300000, '1')}}});
+    HttpClient client;
+    struct Case {
+        size_t limit;
+        bool fits;
+    };
+    for (const Case c : {Case{262144, false}, Case{300000, true}, Case{size_t(1) << 30, true}}) {
+        SCOPED_TRACE(c.limit);
+        std::optional<HttpResponse> got;
+        client.get(server.url("/list.json"), c.limit, [&](HttpResponse r) { got = std::move(r); });
+        desktop_test::waitUntil([&] { return got.has_value(); }, [&] { client.poll(); });
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->networkError, !c.fits) << got->error;
+        EXPECT_EQ(got->body.size(), c.fits ? 300000u : 0u);
+        if (!c.fits) {
+            EXPECT_NE(got->error.find("answer longer than 262144 bytes"), std::string::npos) << got->error;
+        }
+    }
+}
+
+// libcurl guesses "http://" for an address without a scheme and asks whatever host the
+// first part names: "portal/list.json" would go to a machine called "portal".
+TEST(HttpClient, AnAddressWithoutASchemeIsNotRequested) {
+    TestHttpServer server({{"/list.json", {200, "[]"}}});
+    HttpClient client;
+    const std::string hostAndPath = server.url("/list.json").substr(std::string("http://").size());
+    for (const std::string& url : {hostAndPath, std::string("portal/list.json"), std::string("//") + hostAndPath}) {
+        SCOPED_TRACE(url);
+        const auto r = fetch(client, url);
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->networkError);
+        EXPECT_NE(r->error.find("not an absolute http or https address"), std::string::npos) << r->error;
+    }
+    EXPECT_TRUE(server.requested().empty());
+    const auto r = fetch(client, "HTTP://" + hostAndPath);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->networkError) << "the scheme in any case: " << r->error;
+}
+
 TEST(HttpClient, AddressesOtherThanHttpAreRefused) {
     desktop_test::ScratchDir dir;
     desktop_test::writeFile(dir.file("secret.txt"), "local file");

@@ -33,8 +33,9 @@ public:
     void setAudioPaused(bool p) override { paused = p; }
     void openUrl(const std::string& url) override { opened.push_back(url); }
     // Requests are answered at the next pollCompletions, never inside httpGet.
-    void httpGet(const std::string& url, std::function<void(eng::HttpResponse)> done) override {
+    void httpGet(const std::string& url, size_t maxBytes, std::function<void(eng::HttpResponse)> done) override {
         requests.push_back({url, std::move(done)});
+        requestLimits.push_back(maxBytes);
     }
     void pollCompletions() override;
     bool decodeImage(const std::string& bytes, eng::SpriteInfo& out) override;
@@ -50,6 +51,7 @@ public:
     bool paused = false, quitCalled = false;
     std::map<std::string, eng::HttpResponse> answers;  // unknown urls get a network error
     std::vector<std::pair<std::string, std::function<void(eng::HttpResponse)>>> requests;
+    std::vector<size_t> requestLimits;  // each request's longest answer, in order
 };
 
 using Journal = std::vector<std::string>;

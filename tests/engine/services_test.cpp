@@ -86,6 +86,28 @@ TEST_F(Services, ImageRequestRegistersTheDecodedPicture) {
     }
 }
 
+TEST_F(Services, EveryRequestHandsItsSizeLimitToTheBackend) {
+    struct Case {
+        const char* what;
+        size_t asked;   // RequestLimits.maxBytes
+        size_t handed;  // what the backend gets
+    };
+    const Case cases[] = {
+        {"no limit of its own", 0, eng::kMaxAnswerBytes},
+        {"a list's", 262144, 262144},
+        {"more than any answer may have", eng::kMaxAnswerBytes * 4, eng::kMaxAnswerBytes},
+    };
+    for (const Case& c : cases) {
+        RecordingBackend b;
+        eng::Engine e(b);
+        eng::RequestLimits limits;
+        limits.maxBytes = c.asked;
+        e.httpGetText("http://a/list.json", [](eng::HttpResponse) {}, limits);
+        e.httpGetImage("http://a/icon.png", [](eng::Sprite, eng::HttpResponse) {}, limits);
+        EXPECT_EQ(b.requestLimits, (std::vector<size_t>{c.handed, c.handed})) << c.what;
+    }
+}
+
 TEST_F(Services, ReplyAfterTheEngineIsGoneIsDropped) {
     RecordingBackend b;
     bool called = false;

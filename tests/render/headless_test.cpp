@@ -29,7 +29,7 @@ TEST_F(HeadlessTest, HttpAnswersArriveAtTheNextPollNotBefore) {
     backend.setHttpAnswer("https://example.test/ads.json", ok);
 
     std::vector<HttpResponse> got;
-    backend.httpGet("https://example.test/ads.json", [&](HttpResponse r) { got.push_back(std::move(r)); });
+    backend.httpGet("https://example.test/ads.json", 1024, [&](HttpResponse r) { got.push_back(std::move(r)); });
     EXPECT_TRUE(got.empty()) << "never answered inside httpGet";
     backend.pollCompletions();
     ASSERT_EQ(got.size(), 1u);
@@ -40,9 +40,26 @@ TEST_F(HeadlessTest, HttpAnswersArriveAtTheNextPollNotBefore) {
     EXPECT_EQ(got.size(), 1u) << "delivered once";
 }
 
+TEST_F(HeadlessTest, ACannedAnswerOverTheRequestsLimitIsANetworkError) {
+    HttpResponse ok;
+    ok.status = 200;
+    ok.body = std::string(2000, 'x');
+    backend.setHttpAnswer("https://example.test/big.json", ok);
+    std::vector<HttpResponse> got;
+    for (size_t limit : {size_t(1999), size_t(2000)})
+        backend.httpGet("https://example.test/big.json", limit, [&](HttpResponse r) { got.push_back(std::move(r)); });
+    backend.pollCompletions();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(got[0].networkError);
+    EXPECT_EQ(got[0].body, "");
+    EXPECT_NE(got[0].error.find("answer longer than 1999 bytes"), std::string::npos) << got[0].error;
+    EXPECT_FALSE(got[1].networkError);
+    EXPECT_EQ(got[1].body.size(), 2000u);
+}
+
 TEST_F(HeadlessTest, UnknownAddressGetsANetworkError) {
     std::vector<HttpResponse> got;
-    backend.httpGet("https://nowhere.test/x", [&](HttpResponse r) { got.push_back(std::move(r)); });
+    backend.httpGet("https://nowhere.test/x", 1024, [&](HttpResponse r) { got.push_back(std::move(r)); });
     backend.pollCompletions();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_TRUE(got[0].networkError);
@@ -57,9 +74,9 @@ TEST_F(HeadlessTest, RequestMadeInACompletionWaitsForTheFollowingPoll) {
     ok.body = "second";
     backend.setHttpAnswer("https://b.test", ok);
     std::vector<std::string> events;
-    backend.httpGet("https://a.test", [&](HttpResponse r) {
+    backend.httpGet("https://a.test", 1024, [&](HttpResponse r) {
         events.push_back(r.networkError ? "a failed" : "a ok");
-        backend.httpGet("https://b.test", [&](HttpResponse r2) { events.push_back("b " + r2.body); });
+        backend.httpGet("https://b.test", 1024, [&](HttpResponse r2) { events.push_back("b " + r2.body); });
     });
     backend.pollCompletions();
     EXPECT_EQ(events, std::vector<std::string>{"a failed"});

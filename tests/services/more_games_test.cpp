@@ -2,11 +2,13 @@
 // local server, one download at a time and in order, the first four games on the four
 // buttons, skipped icons, addresses that are opened and those that are not, and the
 // end screen's include file with its buttons.
+#include "platform/loader/scene_loader.h"
 #include "platform/null_backend.h"
 #include "platform/ui_button.h"
 #include "services/ButtonExtension.h"
 #include "services/MoreGamesList.h"
 #include "services/ServiceSettings.h"
+#include "services/download_address.h"
 #include "tests/desktop/http_server_support.h"
 #include "tests/services/services_support.h"
 
@@ -140,7 +142,8 @@ TEST_F(MoreGames, IconsThatAreNoPicturesOrTooLargeAreSkipped) {
     }
     EXPECT_NE(icon(4), slot);
     EXPECT_EQ(logCount("skipped: is not a picture"), 1);
-    EXPECT_EQ(logCount("skipped: is too large"), 2);
+    EXPECT_EQ(logCount("skipped: is too large"), 1);
+    EXPECT_EQ(logCount("skipped: answer longer than 50000 bytes"), 1) << "not received past the icon's limit";
 }
 
 TEST_F(MoreGames, AListOfTwoEndsAtTheFirstMissingEntry) {
@@ -189,6 +192,96 @@ TEST_F(MoreGames, AnAnswerThatIsNoListChangesNothing) {
     TestHttpServer none({});
     start(none);
     EXPECT_EQ(logCount("more games: list not loaded"), 1);
+}
+
+TEST_F(MoreGames, AListLongerThanAListFitsIsNotReceived) {
+    const std::string games = gamesJson(4, "https://icons.example");
+    std::string padded = games.substr(0, games.size() - 1);
+    while (padded.size() <= game::kMaxListAnswerBytes) padded += R"(,{"Gameurl":"https://a.example","IconUrl":"x"})";
+    TestHttpServer lists({{"/games.json", {200, padded + "]"}}});
+    start(lists);
+    EXPECT_EQ(logCount("more games: list not loaded: answer longer than " + std::to_string(game::kMaxListAnswerBytes)), 1);
+    EXPECT_TRUE(list->allGames.empty());
+}
+
+// The shipped list and its icons are page-relative ("portal/more_games.json"): outside
+// the web build they resolve against the settings' download_base, or are not fetched.
+TEST_F(MoreGames, PageRelativeAddressesOffTheWebBuildGoToTheDownloadBaseOrNowhere) {
+    TestHttpServer site({{"/games/portal/more_games.json", {200, gamesJson(2, "portal/icons")}},
+                         {"/games/portal/icons/icon1.png", {200, pngOf(64, 64), "image/png"}},
+                         {"/games/portal/icons/icon2.png", {200, pngOf(64, 64), "image/png"}}});
+    for (PlatformKind p : {PlatformKind::Desktop, PlatformKind::Web}) {  // a desktop build in either flavour
+        SCOPED_TRACE(p == PlatformKind::Web ? "web flavour" : "desktop");
+        for (const std::string& base : {std::string(), site.url("/games/end.html")}) {
+            SCOPED_TRACE(base);
+            const size_t before = site.requested().size();
+            gametest::Launch how = serving(p, [&](ServiceSettings& s) {
+                s.more_games_list = "portal/more_games.json";
+                s.download_base.value = base;
+            });
+            how.scene(kEndScreen).registering([](eng::ComponentRegistry& r) { r.add(EndScreenStandIn::Type()); });
+            launch(how);
+            slot = at("GameComplete/game1").image()->sprite;
+            list = component<EndScreenStandIn>("GameComplete");
+            list->GetGames();
+            ASSERT_TRUE(runUntil([this] { return list->iconsDone() || logCount("more games: list") > 0; }));
+            const std::vector<std::string> all = site.requested();
+            const std::vector<std::string> asked(all.begin() + long(before), all.end());
+            for (const auto& url : server().asked) EXPECT_EQ(url.rfind("http", 0), 0u) << "only absolute addresses go out: " << url;
+            if (base.empty()) {
+                EXPECT_TRUE(asked.empty());
+                EXPECT_EQ(logCount("more games: list not loaded: page-relative address portal/more_games.json not fetched"), 1);
+                continue;
+            }
+            EXPECT_EQ(asked, (std::vector<std::string>{"/games/portal/more_games.json", "/games/portal/icons/icon1.png",
+                                                       "/games/portal/icons/icon2.png"}));
+            EXPECT_NE(icon(2), slot);
+        }
+    }
+}
+
+TEST(DownloadAddress, AReferenceResolvesAsABrowserResolvesALinkOfThePage) {
+    struct Case {
+        const char* base;
+        const char* reference;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"https://h.example/games/end.html", "portal/list.json", "https://h.example/games/portal/list.json"},
+        {"https://h.example/games/", "portal/list.json", "https://h.example/games/portal/list.json"},
+        {"https://h.example", "portal/list.json", "https://h.example/portal/list.json"},
+        {"https://h.example/games/end.html?x=1#top", "list.json?v=2", "https://h.example/games/list.json?v=2"},
+        {"https://h.example/games/end.html", "/portal/list.json", "https://h.example/portal/list.json"},
+        {"https://h.example/games/end.html", "../portal/./list.json", "https://h.example/portal/list.json"},
+        {"https://h.example/games/end.html", "../../../list.json", "https://h.example/list.json"},
+        {"https://h.example/a/b/", "..", "https://h.example/a/"},
+        {"https://h.example:8443/games/end.html", "list.json", "https://h.example:8443/games/list.json"},
+        {"https://h.example/games/end.html", "//cdn.example/list.json", "https://cdn.example/list.json"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game::resolveAgainst(c.base, c.reference), c.want) << c.base << " + " << c.reference;
+}
+
+TEST(DownloadAddress, TheDownloadBaseOfASceneIsAnAbsoluteHttpsAddressOrNothing) {
+    struct Case {
+        const char* base;
+        bool ok;
+    };
+    for (const Case& c : {Case{"", true}, Case{"https://h.example/games/", true}, Case{"HTTPS://h.example", true},
+                          Case{"http://h.example/games/", false}, Case{"portal/", false}, Case{"https://", false},
+                          Case{"https:///games", false}, Case{"https://h.example/a b", false}, Case{"file:///etc/", false}}) {
+        SCOPED_TRACE(c.base);
+        eng::NullBackend backend;
+        eng::Engine e(backend);
+        e.registry().add(ServiceSettings::Type());
+        const std::string scene = std::string(R"({"root": {"components": [{"type": "ServiceSettings", "download_base": ")") +
+                                  c.base + R"("}]}})";
+        const eng::LoadResult r = eng::loadSceneFromString(e, scene, "/content");
+        EXPECT_EQ(r.ok(), c.ok) << r.report();
+        if (!c.ok) {
+            EXPECT_NE(r.report().find("ServiceSettings.download_base: expected an absolute https address"), std::string::npos)
+                << r.report();
+        }
+    }
 }
 
 TEST_F(MoreGames, ASlowListTimesOut) {

@@ -3,6 +3,8 @@
 // hosting domain, and the fallback to the "gd" ad before the controller is there.
 #include "services/JsonHelper.h"
 #include "services/ServiceSettings.h"
+#include "services/download_address.h"
+#include "services/json_records.h"
 #include "services/portal_records.h"
 #include "tests/desktop/http_server_support.h"
 #include "tests/services/services_support.h"
@@ -94,6 +96,83 @@ TEST_F(PortalAds, AnswersThatAreNoAdControllerCountAsNotLoaded) {
         play();
         wait(10.1);
         EXPECT_EQ(calls("gd_ad_fun"), 1u);
+    }
+}
+
+size_t longestLogLine(eng::Engine& e) {
+    size_t longest = 0;
+    for (const auto& l : e.log().lines()) longest = std::max(longest, l.size());
+    return longest;
+}
+
+// An array of numbers: each element is a problem of its own.
+std::string numbers(size_t n) {
+    std::string s = "[";
+    for (size_t i = 0; i < n; ++i) s += i ? ",1" : "1";
+    return s + "]";
+}
+
+TEST_F(PortalAds, AnAnswerLongerThanAControllerFitsIsNotReceivedAndCountsAsNotLoaded) {
+    const std::string huge = numbers(game::kMaxListAnswerBytes / 2 + 1);  // a byte over
+    TestHttpServer server({{"/mirror/Ad_Controller.json", {200, huge}},
+                           {"/maker/Ad_Controller.json", {200, controller("gd.example", "", "", "", "")}}});
+    start(server);
+    EXPECT_EQ(logCount("answer longer than " + std::to_string(game::kMaxListAnswerBytes) + " bytes"), 1);
+    EXPECT_EQ(logCount("json_loaded"), 1) << "the maker's copy, as after a network error";
+    EXPECT_LT(longestLogLine(*engine), 300u);
+}
+
+TEST_F(PortalAds, AnAnswerOfManyBadElementsNamesTheFirstFewAndCountsTheRest) {
+    const size_t n = game::kMaxJsonListEntries;
+    TestHttpServer server({{"/mirror/Ad_Controller.json", {200, numbers(n)}}, {"/maker/Ad_Controller.json", {200, numbers(3)}}});
+    start(server);
+    EXPECT_EQ(logCount("not_load_json"), 2);
+    EXPECT_EQ(logCount(".data[0]: expected an object, got a number"), 2);
+    EXPECT_EQ(logCount(".data[" + std::to_string(game::kMaxJsonProblems - 1) + "]: expected an object"), 1);
+    EXPECT_EQ(logCount(".data[" + std::to_string(game::kMaxJsonProblems) + "]"), 0);
+    EXPECT_EQ(logCount("; ... and " + std::to_string(n - game::kMaxJsonProblems) + " more"), 1);
+    EXPECT_EQ(logCount("... and"), 1) << "three problems are all named";
+    EXPECT_LT(longestLogLine(*engine), 1000u);
+}
+
+// An array longer than any downloaded list is one problem; its entries are not read.
+TEST_F(PortalAds, AnArrayOfMoreEntriesThanAListMayHaveIsOneProblem) {
+    const size_t n = game::kMaxJsonListEntries + 1;
+    TestHttpServer server({{"/mirror/Ad_Controller.json", {200, numbers(n)}}, {"/maker/Ad_Controller.json", {200, numbers(n)}}});
+    start(server);
+    EXPECT_EQ(logCount("not_load_json"), 2);
+    EXPECT_EQ(logCount(".data: an array of " + std::to_string(n) + " entries, more than the " +
+                       std::to_string(game::kMaxJsonListEntries) + " a downloaded list may have"), 2);
+    EXPECT_EQ(logCount(".data[0]"), 0);
+}
+
+// Outside the web build there is no page for "portal/Ad_Controller.json" to be relative
+// to: the settings' download_base is, or the address is not fetched.
+TEST_F(PortalAds, APageRelativeControllerOffTheWebBuildGoesToTheDownloadBaseOrNowhere) {
+    TestHttpServer server({{"/site/portal/Ad_Controller.json", {200, controller("gd.example", "", "", "", "")}},
+                           {"/maker/Ad_Controller.json", {200, controller("", "cpm.example", "", "", "")}}});
+    struct Case {
+        const char* what;
+        std::string base;
+        std::vector<std::string> asked;
+        const char* controllerOf;  // whose answer the game took
+    };
+    for (const Case& c : {Case{"no base", "", {"/maker/Ad_Controller.json"}, "cpm.example"},
+                          Case{"a base", server.url("/site/index.html"), {"/site/portal/Ad_Controller.json"}, ""}}) {
+        SCOPED_TRACE(c.what);
+        const size_t before = server.requested().size();
+        launch(serving(PlatformKind::Web, [&](ServiceSettings& s) {
+            s.ad_controller_mirror = "portal/Ad_Controller.json";
+            s.ad_controller_maker = server.url("/maker/Ad_Controller.json");
+            s.download_base.value = c.base;
+        }));
+        ASSERT_TRUE(runUntil([this] { return logCount("json_loaded") > 0 || logCount("not_load_json") >= 2; }));
+        const std::vector<std::string> all = server.requested();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + long(before), all.end()), c.asked);
+        for (const auto& url : ServicesTest::server().asked) EXPECT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;
+        ASSERT_EQ(global->webNames().size(), 1u);
+        EXPECT_EQ(global->webNames()[0].cpm_websites, c.controllerOf);
+        if (c.base.empty()) EXPECT_EQ(logCount("check_website(0): page-relative address portal/Ad_Controller.json not fetched"), 1);
     }
 }
 

@@ -8,9 +8,9 @@
 
 namespace servicestest {
 
-void ServerBackend::httpGet(const std::string& url, std::function<void(eng::HttpResponse)> done) {
+void ServerBackend::httpGet(const std::string& url, size_t maxBytes, std::function<void(eng::HttpResponse)> done) {
     asked.push_back(url);
-    http_.get(url, std::move(done));
+    http_.get(url, maxBytes, std::move(done));
 }
 
 void ServerBackend::pollCompletions() {

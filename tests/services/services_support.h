@@ -19,7 +19,7 @@ class ServerBackend : public eng::HeadlessBackend {
 public:
     ServerBackend(eng::PlatformKind platform, std::string dataDir)
         : HeadlessBackend(platform, std::move(dataDir)), http_(eng::desktop::HttpClientOptions{60}) {}
-    void httpGet(const std::string& url, std::function<void(eng::HttpResponse)> done) override;
+    void httpGet(const std::string& url, size_t maxBytes, std::function<void(eng::HttpResponse)> done) override;
     void pollCompletions() override;
     size_t outstanding() const { return http_.outstanding(); }
     std::vector<std::string> asked;  // the addresses asked for, in order
