@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "scenes/Zoom_Touch.h"
+#include "scenes/view_navigation.h"
 
 namespace puzzletest {
 
@@ -176,7 +177,7 @@ void PuzzleTest::closeView() {
 }
 
 void PuzzleTest::openInnerOverView() {
-    Zoom_Touch::open_inner_view(*global, 1, {});
+    game::open_inner_view(*global, 1, {});
     frames(1);
 }
 
