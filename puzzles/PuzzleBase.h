@@ -36,6 +36,10 @@
 //    flags are read through puzzle::flag. What the scene can get wrong (missing pieces, an
 //    answer that does not parse) is reported by check_scene when the scene loads.
 //
+// The ads are typed calls into the services area: a skip's portal ad through
+// Global::skip_adfun, or Global::gd_ads_calling on the web build (PuzzleRow::SkipAd), and the
+// phone's interstitial, EMP_Script::ita_mid_call, when the way opens (PuzzleRow::interstitial).
+//
 // Timing and names follow the game's lifecycle: the skip button 10 s after the view opens
 // (at once for the number lock), the answer test 0.1 s (0.2 s) after a skip, `open_fun`
 // 0.3 s after a success. Everything runs on the engine's one loop; `move` is the puzzle's

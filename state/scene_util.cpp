@@ -8,16 +8,6 @@
 
 namespace game {
 
-bool callOperation(eng::Component* c, std::string_view op) {
-    if (!c) return false;
-    if (const eng::OpDesc* d = c->type().op(op)) {
-        d->call(*c);
-        return true;
-    }
-    c->engine().log().write(c->type().name + " has no operation " + std::string(op));
-    return false;
-}
-
 std::optional<int> parseInt(std::string_view s) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     int v = 0;

@@ -11,11 +11,6 @@
 
 namespace game {
 
-// Calls an operation of a component by name; false (and a debug-log line) when the
-// component is missing or has no such operation. For operations of areas that are not
-// built yet; calls between built areas are typed.
-bool callOperation(eng::Component* c, std::string_view op);
-
 // Whole number written in `s` (optional sign, digits only); nullopt otherwise.
 std::optional<int> parseInt(std::string_view s);
 
