@@ -11,8 +11,6 @@
 #include "platform/class_wide.h"
 #include "platform/field_table.h"
 
-class Global;
-
 class Zoom_Touch : public eng::Component {
     ENG_COMPONENT(Zoom_Touch)
 public:
@@ -33,9 +31,9 @@ public:
     void onPointerExit(const eng::PointerEvent&) override;
     void onPointerUp(const eng::PointerEvent&) override;
 
-    void condition_fun();
-    void hide_show_fun();
-    void hide_show_time_fun();
+    void condition_fun();    // solved_zoom: zoom_end_conditions hold (the view stays shut)
+    void hide_show_fun();    // the after-solve step, on Global's Zoom_Touch: closes the view
+    void hide_show_time_fun();  // hide_show_time later, on the solved trigger: its solved look
     // The finale when this trigger's view was the final one (char_scale not 0): scheduled
     // 3 s after the after-solve step; the end screen follows 2 s later.
     void game_complete_fun();
