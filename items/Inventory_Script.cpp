@@ -3,7 +3,7 @@
 #include "items/numbers.h"
 #include "platform/engine.h"
 #include "scenes/Custom_Script.h"
-#include "scenes/Zoom_Touch.h"
+#include "scenes/view_navigation.h"
 #include "scenes/finale.h"
 #include "state/Global.h"
 #include "state/scene_util.h"
@@ -67,9 +67,9 @@ void Inventory_Script::onPointerDown(const eng::PointerEvent& e) {
     dragging = true;
     drag_val = *n;
     if (!Global::inner_open)
-        if (const int k = Zoom_Touch::inner_view_for_item(drag_val)) {
+        if (const int k = game::inner_view_for_item(drag_val)) {
             dragging = false;
-            Zoom_Touch::open_inner_view(*g, k, self);
+            game::open_inner_view(*g, k, self);
             return;
         }
     offset = self.position() - e.world;

@@ -136,10 +136,10 @@ void PuzzleBase::skip_fun() {
     ::Global* g = global();
     switch (row().skip_ad) {
     case PuzzleRow::SkipAd::Direct:
-        if (g && engine().platform() == eng::PlatformKind::Web) game::callOperation(g, "gd_ads_calling");
+        if (g && engine().platform() == eng::PlatformKind::Web) g->gd_ads_calling();
         break;
     case PuzzleRow::SkipAd::ViaSkipAdfun:  // it asks for the portal ad on the web build only
-        if (g) game::callOperation(g, "skip_adfun");
+        if (g) g->skip_adfun();
         break;
     case PuzzleRow::SkipAd::None: break;
     }
@@ -201,7 +201,7 @@ void PuzzleBase::open_fun() {
     Global::mouse_enabled = true;
     Global::zoom = false;
     if (row().interstitial && engine().platform() == eng::PlatformKind::Android) {
-        if (eng::Component* emp = g->EMP_Script.get()) game::callOperation(emp, "ita_mid_call");
+        if (::EMP_Script* emp = g->EMP_Script.get()) emp->ita_mid_call();
         else engine().log().write(type().name + ": no EMP_Script for the interstitial");
     }
 }

@@ -36,6 +36,28 @@
 //    flags are read through game::flagAt. What the scene can get wrong (missing pieces, an
 //    answer that does not parse) is reported by check_scene when the scene loads.
 //
+// Input: two paths, and a new puzzle picks by what the player touches.
+// - The every-frame pick (kRow.pick, run in onUpdate): on the frame the pointer goes down,
+//   while pick_open() (`move` and Global::zoom), the base ray-casts at the pointer and gives
+//   the topmost collider to the skip or, when accepts() takes it, to on_pick(). For boards of
+//   plain pieces ("b" + i with a Property and a collider, no component of their own) that act
+//   on the press: one handler and one gate (`move`, read at the press) for all pieces, and the
+//   shared "skip" button under the zoom container goes to the puzzle that is awake, since
+//   only the open view's puzzle runs its every-frame step.
+// - The pointer router (the components' onPointerDown/onPointerUp): for controls that act on
+//   release and behave like the game's other buttons. The number lock's wheels are generic
+//   buttons (Click_fun), which bring the press look, the shared button gate and the save
+//   after each release, and hand the released wheel to the lock as a WheelLock
+//   (scenes/WheelLock.h); rot_puzzle's buttons are UiButtons bound in the scene data to its
+//   operations. Such a class sets Pick::SkipOnly (its skip still by the pick) or Pick::None.
+// An object is taken by one path only: a collider that accepts() takes and that also has a
+// router handler acts twice on one press. (The skip may be bound to "skip_fun" as well: the
+// skip counts once, see below.)
+//
+// The ads are typed calls into the services area: a skip's portal ad through
+// Global::skip_adfun, or Global::gd_ads_calling on the web build (PuzzleRow::SkipAd), and the
+// phone's interstitial, EMP_Script::ita_mid_call, when the way opens (PuzzleRow::interstitial).
+//
 // Timing and names follow the game's lifecycle: the skip button 10 s after the view opens
 // (at once for the number lock), the answer test 0.1 s (0.2 s) after a skip, `open_fun`
 // 0.3 s after a success. Everything runs on the engine's one loop; `move` is the puzzle's

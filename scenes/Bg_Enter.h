@@ -1,5 +1,6 @@
 // A room view: aims the two arrows of the inventory bar at its neighbours, marks its clues
-// as seen on its first showing and saves whenever it is shown.
+// as seen on its first showing and saves whenever it is shown. The arrows themselves, and the
+// direct links between rooms, are Bgmove (scenes/Bgmove.h).
 #pragma once
 
 #include <string>
@@ -21,19 +22,4 @@ public:
     void onEnable() override;
     void onStart() override;
     void onUpdate() override;
-};
-
-class Bgmove : public eng::Component {
-    ENG_COMPONENT(Bgmove)
-public:
-    static inline eng::ClassWide<int> bgmove_enable{0};  // 0 idle, 1 pressed, 2 room change in progress
-    static inline eng::ClassWide<eng::Vec3> temp_bgscale;
-
-    void onStart() override;
-    void onPointerDown(const eng::PointerEvent&) override;
-    void onPointerUp(const eng::PointerEvent&) override;
-    void clk_enab_fun();
-
-private:
-    int target_room() const;
 };

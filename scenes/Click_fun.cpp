@@ -1,7 +1,7 @@
 #include "scenes/Click_fun.h"
 
 #include "platform/engine.h"
-#include "scenes/Zoom_Touch.h"
+#include "scenes/view_navigation.h"
 #include "state/scene_util.h"
 #include "services/EMP_Script.h"
 #include "services/web_links.h"
@@ -12,20 +12,11 @@ const eng::ComponentType& Click_fun::Type() {
     return t;
 }
 
-const eng::ComponentType& Menu_Script::Type() {
-    static const eng::ComponentType t = eng::describe<Menu_Script>("Menu_Script")
-        .op("clk_enab_fun", &Menu_Script::clk_enab_fun)
-        .op("menu_closed", &Menu_Script::menu_closed);
-    return t;
-}
-
 namespace {
 void shrink(eng::Engine& e, eng::GameObject o, eng::Vec3 from) {
     e.tweens().scale(o, {0.9f * from.x, 0.9f * from.y, from.z}, 0.1f);
 }
 }  // namespace
-
-// ---- Click_fun ----
 
 void Click_fun::onPointerDown(const eng::PointerEvent&) {
     game::show(gameObject().find("glow"));
@@ -63,7 +54,7 @@ void Click_fun::dispatch(Global& g) {
     } else if (WheelLock* lock = self.parent().get<WheelLock>()) {
         lock->click_fun(self);
     } else if (name == "zoom_close") {
-        Zoom_Touch::close_view(g);
+        game::close_view(g);
     } else if (name == "share") {
         g.Play_Sound("Clk_snd");
         if (auto* emp = g.EMP_Script.get()) emp->Share_Game();
@@ -91,81 +82,3 @@ void Click_fun::dispatch(Global& g) {
 }
 
 void Click_fun::clk_enab_fun() { clk_enable = 0; }
-
-// ---- Menu_Script ----
-
-void Menu_Script::onPointerDown(const eng::PointerEvent&) {
-    if (clk_enab != 0 || !Global::mouse_enabled) return;
-    temp_scale = gameObject().localScale();
-    clk_enab = 1;
-    if (gameObject().name() == "Walkthrough") shrink(engine(), gameObject(), temp_scale);
-}
-
-void Menu_Script::onPointerUp(const eng::PointerEvent&) {
-    if (clk_enab != 1 || !Global::mouse_enabled) return;
-    Global* g = Global::of(*this);
-    if (!g) return;
-    eng::GameObject self = gameObject();
-    const std::string& name = self.name();
-    eng::GameObject parent = self.parent();
-    if (name == "setting_btn") {
-        g->Play_Sound("Clk_snd");
-        eng::GameObject menu = g->canvas("Menu");
-        if (self.find("close").activeSelf()) {
-            game::hide(self.find("close"));
-            game::show(self.find("on"));
-            engine().tweens().moveLocalX(menu, menu_closed_x, 0.3f);
-            invoke("menu_closed", 0.3f);
-        } else {
-            Global::menu_open = true;
-            engine().tweens().moveLocalX(menu, menu_open_x, 0.3f);
-            game::hide(self.find("on"));
-            game::show(self.find("close"));
-            // The walkthrough entry only where there is one: the web page and the phone's video.
-            const eng::PlatformKind p = engine().platform();
-            const bool walkthrough = p == eng::PlatformKind::Web || p == eng::PlatformKind::Android;
-            for (const char* entry : {"Walkthrough", "sfx_sound", "bg_sound"})
-                if (walkthrough || std::string_view(entry) != "Walkthrough") game::show(parent.find(entry));
-        }
-    }
-    if (!Global::menu_open) return;
-    Global::mouse_enabled = false;
-    if (name == "Walkthrough") {
-        if (engine().platform() == eng::PlatformKind::Web)
-            game::openInNewTab(engine(), g->walkthrough);
-        else if (auto* emp = g->EMP_Script.get())
-            emp->ShowRewardedAds();
-        engine().tweens().scale(self, temp_scale, 0.1f);
-    } else if (name == "bg_sound") {
-        if (self.find("off").activeSelf()) {
-            game::hide(self.find("off"));
-            game::show(self.find("on"));
-            g->Play_Sound("Bg_snd");
-        } else {
-            game::hide(self.find("on"));
-            game::show(self.find("off"));
-            g->Stop_Sound("Bg_snd");
-        }
-    } else if (name == "sfx_sound") {
-        if (self.find("off").activeSelf()) {
-            Global::vfx_sound = true;
-            game::hide(self.find("off"));
-            game::show(self.find("on"));
-        } else {
-            Global::vfx_sound = false;
-            game::hide(self.find("on"));
-            game::show(self.find("off"));
-        }
-    }
-    g->invoke("mouse_enab_fun", 0.3f);
-    invoke("clk_enab_fun", 0.3f);
-    g->SaveGame();
-}
-
-void Menu_Script::clk_enab_fun() { clk_enab = 0; }
-
-void Menu_Script::menu_closed() {
-    Global::menu_open = false;
-    eng::GameObject parent = gameObject().parent();
-    for (const char* entry : {"Walkthrough", "sfx_sound", "bg_sound"}) game::hide(parent.find(entry));
-}

@@ -1,6 +1,9 @@
-// Generic buttons and the settings menu. Both act on release, close the input gate for a
-// moment after an action and save after every accepted release. The links open
-// their addresses through game::openInNewTab (services/web_links.h).
+// The generic buttons, told apart by their object's name: the inventory panel's arrows, the
+// zoom close button, share, the web and store links, the walkthrough and the sound switch;
+// a button whose parent is a WheelLock is one of its wheels and goes to the lock. A button
+// acts on release, closes the input gate for a moment after an action and saves after every
+// accepted release. The links open their addresses through game::openInNewTab
+// (services/web_links.h). The settings menu's buttons are Menu_Script (scenes/Menu_Script.h).
 #pragma once
 
 #include "platform/class_wide.h"
@@ -22,17 +25,4 @@ public:
 
 private:
     void dispatch(Global& g);
-};
-
-class Menu_Script : public eng::Component {
-    ENG_COMPONENT(Menu_Script)
-public:
-    static constexpr float menu_closed_x = 639, menu_open_x = 256;  // local x of "Menu"
-    static inline eng::ClassWide<eng::Vec3> temp_scale;
-    static inline eng::ClassWide<int> clk_enab{0};
-
-    void onPointerDown(const eng::PointerEvent&) override;
-    void onPointerUp(const eng::PointerEvent&) override;
-    void clk_enab_fun();
-    void menu_closed();
 };

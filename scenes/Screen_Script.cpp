@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
-#include "scenes/Click_fun.h"
+#include "scenes/Menu_Script.h"
 #include "scenes/Zoom_Touch.h"
 #include "state/Global.h"
 

@@ -24,21 +24,6 @@ const eng::ComponentType& Zoom_Touch::Type() {
     return t;
 }
 
-const eng::ComponentType& Container_Zoom::Type() {
-    static const eng::ComponentType t = eng::describe<Container_Zoom>("Container_Zoom")
-        .field("inner1", &Container_Zoom::inner1)
-        .field("inner2", &Container_Zoom::inner2)
-        .field("inner3", &Container_Zoom::inner3)
-        .field("inner4", &Container_Zoom::inner4)
-        .field("inner5", &Container_Zoom::inner5)
-        .field("inner6", &Container_Zoom::inner6)
-        .field("inner7", &Container_Zoom::inner7)
-        .field("inner8", &Container_Zoom::inner8)
-        .field("inner9", &Container_Zoom::inner9)
-        .field("inner10", &Container_Zoom::inner10);
-    return t;
-}
-
 namespace {
 
 void disable_collider(eng::GameObject o) {
@@ -180,72 +165,4 @@ void Zoom_Touch::game_complete_fun() {
 
 void Zoom_Touch::congrts_page() {
     if (Global* g = Global::of(*this)) game::finale_end_screen(*g);
-}
-
-void Zoom_Touch::close_view(Global& g) {
-    g.Play_Sound("Clk_snd");
-    eng::GameObject zc = g.zoom_container;
-    const std::string bg = "Bg" + std::to_string(Global::current_bg);
-    if (Global::inner_open) {
-        if (Global::zoom) {
-            game::show(zc.find("zoom" + std::to_string(Global::current_zoom)));
-        } else {
-            game::show(g.canvas("Menu"));
-            game::show(g.canvas(bg));
-            game::hide(zc.find("bg"));
-            game::hide(zc.find("zoom_close"));
-        }
-        if (Global::current_inner_box) game::show(Global::current_inner_box);
-        game::hide(zc.find("ibg"));
-        game::hide(zc.find("inner" + std::to_string(Global::current_inner_num)));
-        Global::inner_open = false;
-    } else {
-        Global::zoom = false;
-        game::show(g.canvas("Menu"));
-        game::show(g.canvas(bg));
-        game::hide(zc.find("bg"));
-        game::hide(zc.find("zoom_close"));
-        game::hide(zc.find("zoom" + std::to_string(Global::current_zoom)));
-    }
-    game::hide(zc.find("ibg"));
-}
-
-int Zoom_Touch::inner_view_for_item(int item) {
-    for (int k = 1; k < static_cast<int>(Global::inner_arr.size()); ++k) {
-        const Global::InnerList* list = Global::inner_arr[static_cast<size_t>(k)];
-        if (!list || list->empty()) continue;
-        if (game::readWholeNumber(list->front(), game::kTypedNumber) == item) return k;
-    }
-    return 0;
-}
-
-void Zoom_Touch::open_inner_view(Global& g, int k, eng::GameObject box) {
-    if (k < 1 || k >= static_cast<int>(Global::inner_arr.size()) || !Global::inner_arr[static_cast<size_t>(k)]) return;
-    const Global::InnerList& list = *Global::inner_arr[static_cast<size_t>(k)];
-    // Saved at once, as a zoom trigger's seen flags are: a clue read in a container is not lost
-    // when the game ends before the next save.
-    for (size_t i = 1; i < list.size(); ++i)
-        game::setSeenFlags(g.engine(), list[i], "inner" + std::to_string(k), [&g] { g.SaveGame(); });
-    Global::current_inner_num = k;
-    game::hide(box);
-    Global::inner_open = true;
-    Global::current_inner_box = box;
-    eng::GameObject zc = g.zoom_container;
-    game::hide(g.canvas("Menu"));
-    if (Global::current_zoom != 0) game::hide(zc.find("zoom" + std::to_string(Global::current_zoom)));
-    game::hide(g.canvas("Bg" + std::to_string(Global::current_bg)));
-    game::hide(g.canvas("inventory/left_arw"));
-    game::hide(g.canvas("inventory/right_arw"));
-    game::show(zc.find("zoom_close"));
-    game::show(zc.find("ibg"));
-    game::show(zc.find("inner" + std::to_string(k)));
-}
-
-void Container_Zoom::onStart() {
-    Global* g = Global::of(*this);
-    if (!g) return;
-    const std::string* strings[10] = {&inner1, &inner2, &inner3, &inner4, &inner5,
-                                      &inner6, &inner7, &inner8, &inner9, &inner10};
-    for (int k = 1; k <= 10; ++k)
-        for (const std::string& piece : game::splitCommas(*strings[k - 1])) Global::inner_arr[k]->push_back(piece);
 }

@@ -1,5 +1,8 @@
 // A hot spot in a room view that opens zoom view n ("zoom" + n under the zoom container),
-// and the after-solve step that puzzles call when the view's puzzle is solved.
+// and the after-solve step that puzzles call when the view's puzzle is solved: the view
+// closes, the hot spot shows its solved look and, on the final view, the finale follows.
+// Closing a view by its button and the inner views are scenes/view_navigation.h; the
+// inner-view lists are filled by Container_Zoom (scenes/Container_Zoom.h).
 #pragma once
 
 #include <string>
@@ -7,8 +10,6 @@
 
 #include "platform/class_wide.h"
 #include "platform/field_table.h"
-
-class Global;
 
 class Zoom_Touch : public eng::Component {
     ENG_COMPONENT(Zoom_Touch)
@@ -30,32 +31,14 @@ public:
     void onPointerExit(const eng::PointerEvent&) override;
     void onPointerUp(const eng::PointerEvent&) override;
 
-    void condition_fun();
-    void hide_show_fun();
-    void hide_show_time_fun();
+    void condition_fun();    // solved_zoom: zoom_end_conditions hold (the view stays shut)
+    void hide_show_fun();    // the after-solve step, on Global's Zoom_Touch: closes the view
+    void hide_show_time_fun();  // hide_show_time later, on the solved trigger: its solved look
     // The finale when this trigger's view was the final one (char_scale not 0): scheduled
     // 3 s after the after-solve step; the end screen follows 2 s later.
     void game_complete_fun();
     void congrts_page();
 
-    // Closing the open inner view or zoom view (the zoom close button).
-    static void close_view(Global& g);
-    // The inner view that the inventory object `item` opens: the first non-empty list k of
-    // Global.inner_arr whose first entry is that number; 0 when it opens none.
-    static int inner_view_for_item(int item);
-    // Opens inner view k over whatever is on screen for the pressed inventory object `box`:
-    // sets the list's seen flags, hides the box, the room (or zoom view), the menu and arrows.
-    // The press handler calls it only while no inner view is open.
-    static void open_inner_view(Global& g, int k, eng::GameObject box);
-
 private:
     void set_cursor(size_t index);
-};
-
-// Fills Global's inner-view lists from its strings when it first becomes active.
-class Container_Zoom : public eng::Component {
-    ENG_COMPONENT(Container_Zoom)
-public:
-    std::string inner1, inner2, inner3, inner4, inner5, inner6, inner7, inner8, inner9, inner10;
-    void onStart() override;
 };

@@ -2,8 +2,11 @@
 
 #include "scenes/AudioManager.h"
 #include "scenes/Bg_Enter.h"
+#include "scenes/Bgmove.h"
 #include "scenes/Click_fun.h"
+#include "scenes/Container_Zoom.h"
 #include "scenes/Custom_Script.h"
+#include "scenes/Menu_Script.h"
 #include "scenes/Press_Look.h"
 #include "scenes/Screen_Script.h"
 #include "scenes/Title.h"

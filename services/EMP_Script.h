@@ -36,7 +36,9 @@ public:
     void Share_Game();
     void ShowRewardedAds();
     void Rating_Game();
-    void ita_mid_call();
+    // The interstitial after a solved puzzle (the puzzles call it when the way opens). Virtual
+    // so that a test can put a stand-in that counts the calls in the scene.
+    virtual void ita_mid_call();
     void final_app_ita();
     void final_ita_Ad();
     void ad_value_fun();

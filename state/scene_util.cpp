@@ -7,16 +7,6 @@
 
 namespace game {
 
-bool callOperation(eng::Component* c, std::string_view op) {
-    if (!c) return false;
-    if (const eng::OpDesc* d = c->type().op(op)) {
-        d->call(*c);
-        return true;
-    }
-    c->engine().log().write(c->type().name + " has no operation " + std::string(op));
-    return false;
-}
-
 std::vector<std::string> splitCommas(std::string_view s) {
     std::vector<std::string> out;
     if (s.empty()) return out;

@@ -10,10 +10,6 @@
 
 namespace game {
 
-// Calls an operation of a component by name; false (and a debug-log line) when the
-// component is missing or has no such operation. For operations of areas that are not
-// built yet; calls between built areas are typed.
-bool callOperation(eng::Component* c, std::string_view op);
 
 // Splits at ",": "3,7" gives {"3", "7"}; "" gives {}.
 std::vector<std::string> splitCommas(std::string_view s);

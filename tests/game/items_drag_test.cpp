@@ -3,7 +3,7 @@
 // index outside a flag array.
 #include "items/HitScript.h"
 #include "items/Inventory_Script.h"
-#include "scenes/Zoom_Touch.h"
+#include "scenes/view_navigation.h"
 #include "tests/game/items_support.h"
 
 namespace gametest {
@@ -222,7 +222,7 @@ TEST_F(Drag, AContainerOpensItsInnerViewInsteadOfADrag) {
     click("zoom_container/zoom_close");
     EXPECT_TRUE(at(picture(9)).activeSelf());
     // While an inner view is open the container drags like any object.
-    Zoom_Touch::open_inner_view(*global, 1, at(picture(9)));
+    game::open_inner_view(*global, 1, at(picture(9)));
     at(picture(9)).setActive(true);
     frames(1);
     press(picture(9));

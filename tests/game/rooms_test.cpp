@@ -1,6 +1,7 @@
 // Room views and the objects that change the room: the arrows aimed by each room, one room
 // change at a time, the menu blocking them, direct links, and the seen flags of a room.
 #include "scenes/Bg_Enter.h"
+#include "scenes/Bgmove.h"
 #include "state/scene_util.h"
 #include "tests/game/game_support.h"
 

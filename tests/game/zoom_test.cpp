@@ -3,6 +3,7 @@
 // solved triggers, the hover cursor, inner views and the after-solve step.
 #include "scenes/Custom_Script.h"
 #include "scenes/Zoom_Touch.h"
+#include "scenes/view_navigation.h"
 #include "tests/game/game_support.h"
 
 namespace gametest {
@@ -261,7 +262,7 @@ TEST_F(InnerViews, TheContainerListsComeFromTheScene) {
         int item, view;
     };
     for (const Case& c : {Case{12, 1}, Case{4, 0}, Case{0, 0}, Case{-12, 0}})
-        EXPECT_EQ(Zoom_Touch::inner_view_for_item(c.item), c.view) << c.item;
+        EXPECT_EQ(game::inner_view_for_item(c.item), c.view) << c.item;
 }
 
 TEST_F(InnerViews, AnInnerViewOverAZoomViewReturnsToTheZoomView) {
@@ -269,7 +270,7 @@ TEST_F(InnerViews, AnInnerViewOverAZoomViewReturnsToTheZoomView) {
     click("Bg1/clok1");
     ASSERT_TRUE(Global::zoom);
     wait(0.2);
-    Zoom_Touch::open_inner_view(*global, Zoom_Touch::inner_view_for_item(12), container());
+    game::open_inner_view(*global, game::inner_view_for_item(12), container());
     EXPECT_TRUE(Global::inner_open);
     EXPECT_EQ(Global::current_inner_num, 1);
     EXPECT_EQ(Global::current_inner_box, container());
@@ -300,7 +301,7 @@ TEST_F(InnerViews, AnInnerViewOverAZoomViewReturnsToTheZoomView) {
 
 TEST_F(InnerViews, AnInnerViewOverTheRoomReturnsToTheRoom) {
     start();
-    Zoom_Touch::open_inner_view(*global, 1, container());
+    game::open_inner_view(*global, 1, container());
     EXPECT_FALSE(active("Bg1"));
     EXPECT_FALSE(active("Menu"));
     EXPECT_FALSE(active("inventory/left_arw"));

@@ -20,7 +20,6 @@ std::vector<std::string> problems(const Board& b) {
     eng::Engine engine(backend);
     resetGameForRun();
     registerGameComponents(engine.registry());
-    engine.registry().add(puzzletest::GlobalStandIn::Type());
     engine.registry().add(puzzletest::EmpStandIn::Type());
     const eng::LoadResult r = eng::loadSceneFromString(engine, boardScene(b), gametest::contentDir(), "zoom3.json");
     std::vector<std::string> out;

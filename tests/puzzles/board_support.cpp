@@ -115,7 +115,6 @@ Board sampleOf(const std::string& type) {
 void BoardTest::startBoard(const Board& b, eng::PlatformKind platform) {
     if (global) removeSaveFile();
     launch(gametest::Launch().on(platform).scene(boardScene(b)).registering([](eng::ComponentRegistry& r) {
-        r.add(puzzletest::GlobalStandIn::Type());
         r.add(puzzletest::EmpStandIn::Type());
     }));
     Global::current_bg = 1;

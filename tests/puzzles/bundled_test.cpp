@@ -8,6 +8,7 @@
 #include "puzzles/puzzle_util.h"
 #include "puzzles/rot_puzzle.h"
 #include "scenes/Bg_Enter.h"
+#include "scenes/Container_Zoom.h"
 #include "scenes/Zoom_Touch.h"
 #include "state/condition.h"
 #include "state/savefile/nrbf_reader.h"

@@ -136,9 +136,10 @@ TEST_F(Cards, TheSkipComesAfterTenSecondsAndCallsThePortalAdItselfOnTheWeb) {
     openView();
     wait(10);
     ASSERT_TRUE(active("zoom_container/skip"));
+    const int adsBefore = portalAds();
     click("zoom_container/skip");
-    ASSERT_EQ(standInCalls().size(), 1u);
-    EXPECT_EQ(standInCalls()[0].op, "gd_ads_calling");
+    EXPECT_EQ(portalAds() - adsBefore, 1);
+    EXPECT_TRUE(standInCalls().empty());
     wait(0.1);
     EXPECT_TRUE(Global::code_arr[3]);
 }

@@ -252,24 +252,22 @@ TEST_F(Lifecycle, SkipOnTheWebBuildCallsThePortalAdOnceAndSolvesATenthLater) {
     struct Case {
         const char* type;
         PlatformKind platform;
-        std::vector<std::string> ads;  // stand-in calls of the skip
+        int ads;  // portal ads the skip asks of the page
     };
-    for (const Case& c : {Case{"TwoMarks", PlatformKind::Web, {"skip_adfun"}},
-                          Case{"TwoMarks", PlatformKind::Android, {"skip_adfun"}},  // it decides itself
-                          Case{"TwoMarksSwapLike", PlatformKind::Web, {"gd_ads_calling"}},
-                          Case{"TwoMarksSwapLike", PlatformKind::Android, {}},
-                          Case{"TwoMarksSwapLike", PlatformKind::Desktop, {}}}) {
+    for (const Case& c : {Case{"TwoMarks", PlatformKind::Web, 1},  // through Global::skip_adfun
+                          Case{"TwoMarks", PlatformKind::Android, 0},
+                          Case{"TwoMarksSwapLike", PlatformKind::Web, 1},  // Global::gd_ads_calling itself
+                          Case{"TwoMarksSwapLike", PlatformKind::Android, 0},
+                          Case{"TwoMarksSwapLike", PlatformKind::Desktop, 0}}) {
         SCOPED_TRACE(std::string(c.type) + " on platform " + std::to_string(static_cast<int>(c.platform)));
         standInCalls().clear();
         start(c.type, json::object(), c.platform);
         openView();
         wait(10);
         ASSERT_TRUE(skipShown());
+        const int adsBefore = portalAds();
         click("zoom_container/skip");
-        std::vector<std::string> got;
-        for (const auto& call : standInCalls())
-            if (call.op != "ita_mid_call") got.push_back(call.op);
-        EXPECT_EQ(got, c.ads);
+        EXPECT_EQ(portalAds() - adsBefore, c.ads);
         EXPECT_TRUE(puzzle().skip_val);
         EXPECT_FALSE(puzzle().move);
         EXPECT_FALSE(Global::code_arr[3]);

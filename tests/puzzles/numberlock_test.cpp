@@ -211,7 +211,8 @@ TEST_F(Lock, TheSkipIsShownAtOnceWithTheClueAndSolvesAFifthLaterWithoutAnAd) {
     EXPECT_FALSE(Global::code_arr[3]);
     wait(0.1);
     EXPECT_TRUE(Global::code_arr[3]);
-    EXPECT_TRUE(standInCalls().empty());  // no portal ad for the lock
+    EXPECT_EQ(portalAds(), 0);  // no portal ad for the lock
+    EXPECT_TRUE(standInCalls().empty());
 
     // No skip without the clue, nor when the scene does not offer it.
     start(lock({{"answer", "1,2,"}, {"Skip", true}}, {wheel("w1", -100), wheel("w2", 100)}), PlatformKind::Web, false);

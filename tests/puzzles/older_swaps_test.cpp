@@ -48,7 +48,7 @@ TEST_F(OlderSwaps, TheFirstSwapsItsTwoPiecesButOnlyTheSkipEndsItsBuiltInBoard) {
     EXPECT_FALSE(Global::code_arr[3]);  // the answer wants places 12 and 5
 
     skipAfterTenSeconds();
-    EXPECT_EQ(calls("skip_adfun"), 1);
+    EXPECT_EQ(portalAds(), 1);
     EXPECT_TRUE(Global::code_arr[3]);
     wait(0.3);
     EXPECT_EQ(calls("ita_mid_call"), 0);

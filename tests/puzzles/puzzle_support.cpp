@@ -1,9 +1,12 @@
 #include "tests/puzzles/puzzle_support.h"
 
+#include <algorithm>
+
 #include "app/game_hooks.h"
 #include "platform/engine.h"
 #include "platform/null_backend.h"
 #include "scenes/Zoom_Touch.h"
+#include "scenes/view_navigation.h"
 
 namespace puzzletest {
 
@@ -14,22 +17,15 @@ std::vector<StandInCall>& standInCalls() {
 
 namespace {
 
-// The stand-in's table: the real one with recording operations in front, so that a lookup by
-// name finds them first (also once the real operations exist).
+// The stand-in's table: the real one, making stand-ins.
 template <class StandIn, class Real>
-eng::ComponentType standInTable(const char* name, std::initializer_list<const char*> ops) {
+eng::ComponentType standInTable(const char* name) {
     eng::ComponentType t = Real::Type();
     t.name = name;
     t.create = [] { return std::unique_ptr<eng::Component>(std::make_unique<StandIn>()); };
     t.clone = [](const eng::Component& c) {
         return std::unique_ptr<eng::Component>(std::make_unique<StandIn>(static_cast<const StandIn&>(c)));
     };
-    std::vector<eng::OpDesc> recorded;
-    for (const char* op : ops)  // names with static lifetime (literals)
-        recorded.push_back({op, [op](eng::Component& c) {
-                                standInCalls().push_back({op, c.engine().time()});
-                            }});
-    t.ops.insert(t.ops.begin(), recorded.begin(), recorded.end());
     return t;
 }
 
@@ -43,17 +39,12 @@ json textObject(const std::string& name, float y) {
 
 }  // namespace
 
-const eng::ComponentType& GlobalStandIn::Type() {
-    // Made on first use, after the game has added every area's operations to Global's table.
-    static const eng::ComponentType t =
-        standInTable<GlobalStandIn, Global>("GlobalStandIn", {"gd_ads_calling", "skip_adfun", "play_web_ad"});
+const eng::ComponentType& EmpStandIn::Type() {
+    static const eng::ComponentType t = standInTable<EmpStandIn, EMP_Script>("EmpStandIn");
     return t;
 }
 
-const eng::ComponentType& EmpStandIn::Type() {
-    static const eng::ComponentType t = standInTable<EmpStandIn, EMP_Script>("EmpStandIn", {"ita_mid_call"});
-    return t;
-}
+void EmpStandIn::ita_mid_call() { standInCalls().push_back({"ita_mid_call", engine().time()}); }
 
 json piece(const std::string& name, float x, float y, const std::string& picture, int order) {
     return {{"name", name}, {"position", {x, y}}, {"sprite", sprite(picture, order)}, {"collider", json::object()}};
@@ -63,7 +54,6 @@ eng::LoadResult loadPuzzleScene(const PuzzleScene& scene) {
     eng::NullBackend backend;
     eng::Engine engine(backend);
     registerGameComponents(engine.registry());
-    engine.registry().add(GlobalStandIn::Type());
     engine.registry().add(EmpStandIn::Type());
     return eng::loadSceneFromString(engine, scene.text(), gametest::contentDir(), "views/zoom3.json");
 }
@@ -104,7 +94,7 @@ std::string PuzzleScene::text() const {
         {"name", "Canvas"},
         {"scale", {0.01, 0.01, 1}},
         {"components",
-         json::array({{{"type", "GlobalStandIn"},
+         json::array({{{"type", "Global"},
                        {"Canvas", "#root"},
                        {"zoom_container", "zoom_container"},
                        {"Zoom_Touch", "Bg1/spot3"},
@@ -155,7 +145,6 @@ std::string PuzzleScene::text() const {
 void PuzzleTest::launchPuzzle(const PuzzleScene& scene, eng::PlatformKind platform,
                               const std::function<void(eng::ComponentRegistry&)>& registerMore) {
     launch(gametest::Launch().on(platform).scene(scene.text()).registering([registerMore](eng::ComponentRegistry& r) {
-        r.add(GlobalStandIn::Type());
         r.add(EmpStandIn::Type());
         if (registerMore) registerMore(r);
     }));
@@ -178,13 +167,19 @@ void PuzzleTest::closeView() {
 }
 
 void PuzzleTest::openInnerOverView() {
-    Zoom_Touch::open_inner_view(*global, 1, {});
+    game::open_inner_view(*global, 1, {});
     frames(1);
 }
 
 void PuzzleTest::closeInner() {
     click("zoom_container/zoom_close");
     wait(0.2);
+}
+
+int PuzzleTest::portalAds() const {
+    const auto& page = backend->pageCalls();
+    return static_cast<int>(std::count_if(page.begin(), page.end(),
+                                          [](const std::string& c) { return c.rfind("gd_ad_fun(", 0) == 0; }));
 }
 
 int PuzzleTest::calls(const std::string& op) const {

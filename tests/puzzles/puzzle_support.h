@@ -4,9 +4,9 @@
 // "skip", the views and inner view 1, the inventory with its ad notice "inventory/ad_alert",
 // the developer test overlay, the sound table and Global.
 //
-// The stand-ins: the scene's Global is a GlobalStandIn, whose operations "gd_ads_calling",
-// "skip_adfun" and "play_web_ad" only record that they were called, and its EMP_Script an
-// EmpStandIn, whose "ita_mid_call" does the same.
+// The stand-in: the scene's EMP_Script is an EmpStandIn, whose ita_mid_call (the phone's
+// interstitial) only records that it was called. The portal ad of a skip is the real one,
+// counted by what it asks of the page (portalAds).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -30,16 +30,11 @@ struct StandInCall {
 };
 std::vector<StandInCall>& standInCalls();
 
-class GlobalStandIn : public Global {
-public:
-    static const eng::ComponentType& Type();
-    const eng::ComponentType& type() const override { return Type(); }
-};
-
 class EmpStandIn : public EMP_Script {
 public:
     static const eng::ComponentType& Type();
     const eng::ComponentType& type() const override { return Type(); }
+    void ita_mid_call() override;
 };
 
 struct PuzzleScene {
@@ -51,7 +46,7 @@ struct PuzzleScene {
 };
 
 // Loads the scene, as file views/zoom3.json, into an engine of its own with the game's
-// components and the stand-ins, and returns what the loader reported (for scene checks).
+// components and the stand-in, and returns what the loader reported (for scene checks).
 eng::LoadResult loadPuzzleScene(const PuzzleScene& scene);
 
 class PuzzleTest : public gametest::GameTest {
@@ -69,6 +64,7 @@ protected:
     void closeInner();             // back to the zoom view
 
     int calls(const std::string& op) const;  // stand-in calls of `op`
+    int portalAds() const;                   // portal ads asked of the page ("gd_ad_fun")
     std::string path3(const std::string& rel) const { return "zoom_container/zoom3/" + rel; }
     double now() const { return engine->time(); }
 };

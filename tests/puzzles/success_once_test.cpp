@@ -8,33 +8,41 @@
 #include "platform/engine.h"
 #include "platform/ui_button.h"
 #include "puzzles/PuzzleBase.h"
-#include "state/scene_util.h"
 #include "tests/puzzles/board_support.h"
 
 namespace boardtest {
 namespace {
 
+enum class Skip { None, NoAd, PortalAd };  // no skip; a skip without / with a portal ad
+
 struct ClassRow {
     const char* type;
     const char* check_op;  // the answer test's name
-    const char* skip_ad;   // the portal-ad call of a skip on the web build; nullptr: no skip, "": none
+    Skip skip;             // what a skip does on the web build
 };
 
 const ClassRow kClasses[] = {
-    {"NumberLock", "check_fun", ""},
-    {"FindSame", "check_fun", "gd_ads_calling"},
-    {"count_puzzle", "check_fun", nullptr},
-    {"rot_puzzle", "ok_fun", nullptr},
-    {"Swap_All_in_One", "check_fun", "gd_ads_calling"},
-    {"backup_Swap_Puzzle1", "check_fun", "skip_adfun"},
-    {"backup_empty1", "check_fun", "skip_adfun"},
-    {"backup_swap_empty1", "check_fun", "skip_adfun"},
-    {"Swap_Puzzle_No_crop", "check_fun", "skip_adfun"},
-    {"Swap_Move", "check_fun", "skip_adfun"},
-    {"move_puzzle1", "chk_fun", "skip_adfun"},
-    {"Cube_Escape_pz", "check_fun", "skip_adfun"},
-    {"Count_Equal_Swap", "check_fun", "skip_adfun"},
+    {"NumberLock", "check_fun", Skip::NoAd},
+    {"FindSame", "check_fun", Skip::PortalAd},
+    {"count_puzzle", "check_fun", Skip::None},
+    {"rot_puzzle", "ok_fun", Skip::None},
+    {"Swap_All_in_One", "check_fun", Skip::PortalAd},
+    {"backup_Swap_Puzzle1", "check_fun", Skip::PortalAd},
+    {"backup_empty1", "check_fun", Skip::PortalAd},
+    {"backup_swap_empty1", "check_fun", Skip::PortalAd},
+    {"Swap_Puzzle_No_crop", "check_fun", Skip::PortalAd},
+    {"Swap_Move", "check_fun", Skip::PortalAd},
+    {"move_puzzle1", "chk_fun", Skip::PortalAd},
+    {"Cube_Escape_pz", "check_fun", Skip::PortalAd},
+    {"Count_Equal_Swap", "check_fun", Skip::PortalAd},
 };
+
+// An operation by its name in the component's table, as a delayed call reaches it.
+bool callByName(eng::Component& c, std::string_view op) {
+    const eng::OpDesc* d = c.type().op(op);
+    if (d) d->call(c);
+    return d != nullptr;
+}
 
 class SuccessOnce : public BoardTest {
 protected:
@@ -56,7 +64,6 @@ protected:
             text = scene.dump();
         }
         launch(gametest::Launch().on(eng::PlatformKind::Web).scene(text).registering([](eng::ComponentRegistry& reg) {
-            reg.add(puzzletest::GlobalStandIn::Type());
             reg.add(puzzletest::EmpStandIn::Type());
         }));
         Global::current_bg = 1;
@@ -91,8 +98,8 @@ TEST_F(SuccessOnce, TwoAnswerTestsAfterOneSolveSaveOnceAndOpenTheWayOnce) {
         puzzle().skip_val = true;
         markSaves();
         // Two answer tests falling due in one frame: a move's and a skip's.
-        ASSERT_TRUE(game::callOperation(&puzzle(), r.check_op));
-        ASSERT_TRUE(game::callOperation(&puzzle(), r.check_op));
+        ASSERT_TRUE(callByName(puzzle(), r.check_op));
+        ASSERT_TRUE(callByName(puzzle(), r.check_op));
         EXPECT_TRUE(Global::code_arr[3]);
         EXPECT_EQ(savesSinceMark(), 1);
         wait(0.5);
@@ -103,30 +110,28 @@ TEST_F(SuccessOnce, TwoAnswerTestsAfterOneSolveSaveOnceAndOpenTheWayOnce) {
 
 TEST_F(SuccessOnce, ASkipButtonBoundToSkipFunBesideThePickSkipsOnce) {
     for (const ClassRow& r : kClasses) {
-        if (!r.skip_ad) continue;
+        if (r.skip == Skip::None) continue;
         SCOPED_TRACE(r.type);
         start(r, true);
         openView();
         wait(10.1);  // the skip offered (at once for the lock)
         ASSERT_TRUE(active("zoom_container/skip"));
         puzzletest::standInCalls().clear();
+        const int adsBefore = portalAds();
         markSaves();
         click("zoom_container/skip");  // the pick takes the press, the listener the release
         wait(0.6);
         EXPECT_TRUE(Global::code_arr[3]);
         EXPECT_EQ(savesSinceMark(), 1);
         EXPECT_EQ(soundsSinceMark("Dooropen_snd"), 1);
-        if (*r.skip_ad) {
-            EXPECT_EQ(calls(r.skip_ad), 1);
-        } else {
-            EXPECT_TRUE(puzzletest::standInCalls().empty());
-        }
+        EXPECT_EQ(portalAds() - adsBefore, r.skip == Skip::PortalAd ? 1 : 0);
+        EXPECT_TRUE(puzzletest::standInCalls().empty());
     }
 }
 
 TEST_F(SuccessOnce, ASkipWhileTheViewIsClosedChangesNothing) {
     for (const ClassRow& r : kClasses) {
-        if (!r.skip_ad) continue;
+        if (r.skip == Skip::None) continue;
         SCOPED_TRACE(r.type);
         start(r, true);
         openView();

@@ -2,6 +2,9 @@
 // file and line for any mistake.
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <sstream>
+
 #include "platform/runner/scenario_script.h"
 
 namespace {
@@ -58,66 +61,78 @@ TEST(ScriptParse, TimeInFrames) {
     EXPECT_EQ(only("frames 7").op, eng::ScriptOp::Frames);
 }
 
-TEST(ScriptParse, Expectations) {
-    auto c = only("expect field Canvas/Bg1 Bg_Enter left_bg_num == 2");
-    EXPECT_EQ(c.op, eng::ScriptOp::ExpectField);
-    EXPECT_EQ(c.path, "Canvas/Bg1");
-    EXPECT_EQ(c.component, "Bg_Enter");
-    EXPECT_EQ(c.field, "left_bg_num");
-    EXPECT_EQ(c.value, "2");
-    c = only("expect field \"Canvas/Play Button\" Btn label == \"  spaced  \"");
-    EXPECT_EQ(c.path, "Canvas/Play Button");
-    EXPECT_EQ(c.value, "  spaced  ");
-    c = only("expect global code_arr[3] == true");
-    EXPECT_EQ(c.op, eng::ScriptOp::ExpectGlobal);
-    EXPECT_EQ(c.text, "code_arr[3]");
-    EXPECT_EQ(c.value, "true");
-    c = only("expect text Canvas/Score Text == Score: 10 == ten");
-    EXPECT_EQ(c.op, eng::ScriptOp::ExpectText);
-    EXPECT_EQ(c.path, "Canvas/Score Text");
-    EXPECT_EQ(c.value, "Score: 10 == ten");  // the first standalone == separates
-    c = only("expect text Canvas/Empty ==");
-    EXPECT_EQ(c.value, "");
-    c = only("expect text Canvas/A == a==b");
-    EXPECT_EQ(c.value, "a==b");
-    c = only("expect log saved 105 flags");
-    EXPECT_EQ(c.op, eng::ScriptOp::ExpectLog);
-    EXPECT_EQ(c.text, "saved 105 flags");
-    EXPECT_EQ(only("expect no log error").op, eng::ScriptOp::ExpectNoLog);
-    EXPECT_EQ(only("expect sound Dooropen_snd").text, "Dooropen_snd");
-    EXPECT_EQ(only("expect no sound Bg_snd").op, eng::ScriptOp::ExpectNoSound);
-    EXPECT_EQ(only("expect url youtube.com").op, eng::ScriptOp::ExpectUrl);
-    EXPECT_EQ(only("expect page SyncFiles()").text, "SyncFiles()");
-    EXPECT_EQ(only("expect active Canvas/Bg1").op, eng::ScriptOp::ExpectActive);
-    EXPECT_EQ(only("expect playing Bg_snd").op, eng::ScriptOp::ExpectPlaying);
-    EXPECT_EQ(only("expect not playing Bg_snd").text, "Bg_snd");
-    EXPECT_EQ(only("expect not playing Bg_snd").op, eng::ScriptOp::ExpectNotPlaying);
-    c = only("expect children inventory/Boxes == 5");
-    EXPECT_EQ(c.op, eng::ScriptOp::ExpectChildren);
-    EXPECT_EQ(c.path, "inventory/Boxes");
-    EXPECT_EQ(c.value, "5");
-    c = only("expect collider \"Bg1/a b\" == off");
-    EXPECT_EQ(c.op, eng::ScriptOp::ExpectCollider);
-    EXPECT_EQ(c.path, "Bg1/a b");
-    EXPECT_EQ(c.value, "off");
+// Every field of a command that its line sets (not its line number and source), one per
+// line, so that a wrong parse shows which field differs.
+std::string fields(const eng::ScriptCommand& c) {
+    std::ostringstream o;
+    o << std::setprecision(9) << "op " << static_cast<int>(c.op) << "\npath '" << c.path << "'\npath2 '" << c.path2
+      << "'\ncomponent '" << c.component << "'\nfield '" << c.field << "'\ntext '" << c.text << "'\nvalue '"
+      << c.value << "'\npoint " << c.point.x << " " << c.point.y << "\ntoPoint " << c.toPoint << "\nsteps "
+      << c.steps << "\nworld " << c.world << "\nvector " << c.vector.x << " " << c.vector.y << " " << c.vector.z
+      << "\nhasZ " << c.hasZ << "\ntolerance " << c.tolerance << "\nkey " << static_cast<int>(c.key)
+      << "\nframes " << c.frames << "\n";
+    return o.str();
+}
+
+using Op = eng::ScriptOp;
+
+// A command as a line should read: the fields it names, the others as a default command has them.
+struct Want {
+    eng::ScriptCommand c;
+    explicit Want(Op op) { c.op = op; }
+    Want& path(std::string v) { c.path = std::move(v); return *this; }
+    Want& component(std::string v) { c.component = std::move(v); return *this; }
+    Want& field(std::string v) { c.field = std::move(v); return *this; }
+    Want& text(std::string v) { c.text = std::move(v); return *this; }
+    Want& value(std::string v) { c.value = std::move(v); return *this; }
+    Want& world(bool v) { c.world = v; return *this; }
+    Want& vector(eng::Vec3 v) { c.vector = v; return *this; }
+    Want& hasZ(bool v) { c.hasZ = v; return *this; }
+    Want& tolerance(float v) { c.tolerance = v; return *this; }
+};
+
+struct ExpectLine {
+    const char* line;
+    Want want;
+};
+
+const ExpectLine kExpectLines[] = {
+    {"expect field Canvas/Bg1 Bg_Enter left_bg_num == 2",
+     Want(Op::ExpectField).path("Canvas/Bg1").component("Bg_Enter").field("left_bg_num").value("2")},
+    {"expect field \"Canvas/Play Button\" Btn label == \"  spaced  \"",
+     Want(Op::ExpectField).path("Canvas/Play Button").component("Btn").field("label").value("  spaced  ")},
+    {"expect global code_arr[3] == true", Want(Op::ExpectGlobal).text("code_arr[3]").value("true")},
+    // The first standalone == separates.
+    {"expect text Canvas/Score Text == Score: 10 == ten",
+     Want(Op::ExpectText).path("Canvas/Score Text").value("Score: 10 == ten")},
+    {"expect text Canvas/Empty ==", Want(Op::ExpectText).path("Canvas/Empty").value("")},
+    {"expect text Canvas/A == a==b", Want(Op::ExpectText).path("Canvas/A").value("a==b")},
+    {"expect log saved 105 flags", Want(Op::ExpectLog).text("saved 105 flags")},
+    {"expect no log error", Want(Op::ExpectNoLog).text("error")},
+    {"expect sound Dooropen_snd", Want(Op::ExpectSound).text("Dooropen_snd")},
+    {"expect no sound Bg_snd", Want(Op::ExpectNoSound).text("Bg_snd")},
+    {"expect url youtube.com", Want(Op::ExpectUrl).text("youtube.com")},
+    {"expect page SyncFiles()", Want(Op::ExpectPage).text("SyncFiles()")},
+    {"expect active Canvas/Bg1", Want(Op::ExpectActive).path("Canvas/Bg1")},
+    {"expect inactive Canvas/Bg1", Want(Op::ExpectInactive).path("Canvas/Bg1")},
+    {"expect playing Bg_snd", Want(Op::ExpectPlaying).text("Bg_snd")},
+    {"expect not playing Bg_snd", Want(Op::ExpectNotPlaying).text("Bg_snd")},
+    {"expect children inventory/Boxes == 5", Want(Op::ExpectChildren).path("inventory/Boxes").value("5")},
+    {"expect collider \"Bg1/a b\" == off", Want(Op::ExpectCollider).path("Bg1/a b").value("off")},
     // Positions and scales: local unless `world`, z optional, a default tolerance.
-    c = only("expect position Bg1/obj3 == 1.5 -2");
-    EXPECT_EQ(c.op, eng::ScriptOp::ExpectPosition);
-    EXPECT_FALSE(c.world);
-    EXPECT_FALSE(c.hasZ);
-    EXPECT_EQ(c.vector, (eng::Vec3{1.5f, -2, 0}));
-    EXPECT_EQ(c.tolerance, eng::kDefaultTolerance);
-    c = only("expect world scale \"Bg1/a b\" == 1 2 3 within 0.25");
-    EXPECT_EQ(c.op, eng::ScriptOp::ExpectScale);
-    EXPECT_TRUE(c.world);
-    EXPECT_TRUE(c.hasZ);
-    EXPECT_EQ(c.path, "Bg1/a b");
-    EXPECT_EQ(c.vector, (eng::Vec3{1, 2, 3}));
-    EXPECT_EQ(c.tolerance, 0.25f);
-    EXPECT_FALSE(only("expect local position A == 0 0").world);
-    EXPECT_EQ(only("expect inactive Canvas/Bg1").op, eng::ScriptOp::ExpectInactive);
-    EXPECT_EQ(only("screenshot title.png").text, "title");
-    EXPECT_EQ(only("screenshot end/score").text, "end/score");
+    {"expect position Bg1/obj3 == 1.5 -2",
+     Want(Op::ExpectPosition).path("Bg1/obj3").vector(eng::Vec3{1.5f, -2, 0}).tolerance(eng::kDefaultTolerance)},
+    {"expect world scale \"Bg1/a b\" == 1 2 3 within 0.25",
+     Want(Op::ExpectScale).path("Bg1/a b").world(true).vector(eng::Vec3{1, 2, 3}).hasZ(true).tolerance(0.25f)},
+    {"expect local position A == 0 0",
+     Want(Op::ExpectPosition).path("A").vector(eng::Vec3{0, 0, 0}).tolerance(eng::kDefaultTolerance)},
+    // A screenshot's name without ".png", folders kept.
+    {"screenshot title.png", Want(Op::Screenshot).text("title")},
+    {"screenshot end/score", Want(Op::Screenshot).text("end/score")},
+};
+
+TEST(ScriptParse, Expectations) {
+    for (const ExpectLine& c : kExpectLines) EXPECT_EQ(fields(only(c.line)), fields(c.want.c)) << c.line;
 }
 
 TEST(ScriptParse, HeaderDirectivesCommentsAndLines) {

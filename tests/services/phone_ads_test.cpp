@@ -68,7 +68,7 @@ TEST_F(PhoneAds, ASolvedPuzzleShowsTheOverlayThenTheInterstitialAndTheNextWithin
     EXPECT_FALSE(engine->audioPaused());
 
     wait(100);  // a second puzzle 100 s after the first: nothing
-    game::callOperation(emp, "ita_mid_call");  // as the puzzles call it
+    emp->ita_mid_call();  // a second solved puzzle
     EXPECT_FALSE(active("Ad_Loader"));
     wait(7);
     EXPECT_FALSE(adShowing());

@@ -1,0 +1,55 @@
+#include "scenes/Bgmove.h"
+
+#include "platform/engine.h"
+#include "scenes/WheelLock.h"
+#include "state/Global.h"
+#include "state/scene_util.h"
+#include "state/whole_number.h"
+
+const eng::ComponentType& Bgmove::Type() {
+    static const eng::ComponentType t = eng::describe<Bgmove>("Bgmove").op("clk_enab_fun", &Bgmove::clk_enab_fun);
+    return t;
+}
+
+void Bgmove::onStart() {
+    if (gameObject().name().find("arw") != std::string::npos)
+        if (eng::SpriteRenderer* s = gameObject().sprite()) s->sortingOrder = 10;
+}
+
+void Bgmove::onPointerDown(const eng::PointerEvent&) {
+    if (Global::menu_open) return;
+    if (bgmove_enable != 0 || !Global::mouse_enabled) return;
+    temp_bgscale = gameObject().localScale();
+    bgmove_enable = 1;
+    if (!gameObject().parent().get<WheelLock>())
+        engine().tweens().scale(gameObject(), {0.9f * temp_bgscale.x, 0.9f * temp_bgscale.y, temp_bgscale.z}, 0.1f);
+}
+
+int Bgmove::target_room() const {
+    const std::string& name = gameObject().name();
+    if (name == "left_arw") return Global::left_bg_num;
+    if (name == "right_arw") return Global::right_bg_num;
+    // A direct link: three letters, then the room number ("lnk12" leads to room 12).
+    if (name.size() > 3)
+        if (auto n = game::readWholeNumber(std::string_view(name).substr(3), game::kSignedNumber)) return *n;
+    engine().log().write("Bgmove: no room number in the name " + name);
+    return Global::current_bg;
+}
+
+void Bgmove::onPointerUp(const eng::PointerEvent&) {
+    if (bgmove_enable != 1 || !Global::mouse_enabled) return;
+    Global* g = Global::of(*this);
+    if (!g) return;
+    Global::mouse_enabled = false;
+    bgmove_enable = 2;
+    if (!gameObject().parent().get<WheelLock>())
+        engine().tweens().scale(gameObject(), temp_bgscale, 0.1f);
+    game::hide(g->canvas("Bg" + std::to_string(Global::current_bg)));
+    Global::current_bg = target_room();
+    g->Play_Sound("Bgmove_snd");
+    game::show(g->canvas("Bg" + std::to_string(Global::current_bg)));
+    g->invoke("mouse_enab_fun", 0.2f);
+    invoke("clk_enab_fun", 0.2f);
+}
+
+void Bgmove::clk_enab_fun() { bgmove_enable = 0; }
