@@ -24,8 +24,6 @@ void MyScreenShot::find_manager() {
 
 void MyScreenShot::onStart() { find_manager(); }
 
-ScreenshotManager* MyScreenShot::manager() const { return manager_.get(); }
-
 void MyScreenShot::onDestroy() {
     while (ScreenshotManager::HandlerCount(this) > 0) ScreenshotManager::RemoveHandler(this);
 }

@@ -25,8 +25,6 @@ public:
     void OnSaveCallback();
     void OnDiscardCallback() {}
 
-    ScreenshotManager* manager() const;
-
 private:
     void find_manager();
     eng::ComponentRef<ScreenshotManager> manager_;
