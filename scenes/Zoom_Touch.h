@@ -31,7 +31,12 @@ public:
     void onPointerUp(const eng::PointerEvent&) override;
 
     void condition_fun();
+    // The after-solve step of the open view, on the trigger current_zoom_mc.
     void hide_show_fun();
+    // Its part on the trigger `t` alone (solved look, collider off, finale when final),
+    // with the open effect when `effect`; a puzzle solved after the player left its view
+    // runs only this, so the view now open stays as it is.
+    static void solve_trigger(Global& g, eng::GameObject t, bool effect);
     void hide_show_time_fun();
     // The finale when this trigger's view was the final one (char_scale not 0): scheduled
     // 3 s after the after-solve step; the end screen follows 2 s later.
