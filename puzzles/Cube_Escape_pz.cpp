@@ -76,13 +76,10 @@ void Cube_Escape_pz::click_fun() {
         return p && !p->clip_mc;
     };
     int to = 0;
-    const char* follow = nullptr;
     if (n <= kCubeRowStep && empty(n + kCubeRowStep)) {
-        to = n + kCubeRowStep;
-        follow = "check_fun";
+        to = n + kCubeRowStep;  // a drop: the answer test follows
     } else if (n >= kCubeLower && n <= kCubeSlots && empty(n - kCubeRowStep)) {
-        to = n - kCubeRowStep;
-        follow = "move_enab_fun";
+        to = n - kCubeRowStep;  // a lift: input opens again
     } else {
         return;
     }
@@ -95,7 +92,8 @@ void Cube_Escape_pz::click_fun() {
     engine().tweens().moveLocal(b, slot(to).localPosition(), kCubeMoveTime);
     target->clip_mc = b;
     from->clip_mc = {};
-    invoke(follow, to > kCubeRowStep ? kCubeAfterDrop : kCubeAfterLift);
+    if (to > kCubeRowStep) schedule_check(kCubeAfterDrop);
+    else invoke("move_enab_fun", kCubeAfterLift);
 }
 
 void Cube_Escape_pz::mover_fun() {

@@ -73,7 +73,7 @@ void NumberLock::on_skip_click() {
 
 void NumberLock::click_fun(eng::GameObject node) {
     ::Global* g = global();
-    if (!g || game::flagAt(Global::code_arr, Global::current_zoom)) return;
+    if (!g || solved()) return;
     Global::mouse_enabled = false;
     g->Play_Sound("Clk_snd");
     eng::Tweens& tw = engine().tweens();
@@ -112,7 +112,7 @@ void NumberLock::click_fun(eng::GameObject node) {
         const eng::Vec3 s = node.localScale();
         tw.sequence().append(tw.scale(node, {s.x * 0.8f, s.y * 0.8f, s.z}, 0.1f)).append(tw.scale(node, s, 0.1f));
     }
-    invoke("check_fun", 0.2f);
+    schedule_check(0.2f);
 }
 
 void NumberLock::buttons_up() {
@@ -144,9 +144,9 @@ void NumberLock::check_fun() {
         const int wheels = std::min(gameObject().childCount(), kValues);
         for (int i = first_wheel(); i < wheels; ++i) s += std::to_string(val_arr[static_cast<size_t>(i)]) + ",";
     }
-    if (Global::current_zoom == 101 && sums_of_view_101()) skip_val = true;
+    if (view() == 101 && sums_of_view_101()) skip_val = true;
     if (s == answer || skip_val) {
-        if (game::flagAt(Global::seen_arr, Global::current_zoom)) {
+        if (game::flagAt(Global::seen_arr, view())) {
             succeed();
             return;
         }

@@ -41,6 +41,9 @@ void PuzzleBase::onEnable() {
     if (!g) return;
     const int zoom = Global::current_zoom;
     enabled_zoom_ = zoom;
+    const eng::GameObject opened_by = Zoom_Touch::current_zoom_mc;
+    const ::Zoom_Touch* opener = opened_by.get<::Zoom_Touch>();
+    trigger_ = opener && opener->zoom_num == zoom ? opened_by : eng::GameObject{};
     auto overlay = [&] {
         if (row().test_overlay)
             g->test_fun(std::to_string(zoom), game::flagAt(Global::seen_arr, zoom), iobj_remove, saw_another_hint);
@@ -68,6 +71,10 @@ void PuzzleBase::onEnable() {
 void PuzzleBase::onDisable() {
     if (row().skip != PuzzleRow::Skip::Never) game::hide(skip_button());
     if (Global::inner_open) return;  // an inner view opened from this one: keep the pieces
+    if (pending_checks_ > 0) {  // a waiting answer test judges the pieces as the player left them
+        reset_after_check_ = true;
+        return;
+    }
     reset_pieces();
 }
 
@@ -119,7 +126,9 @@ void PuzzleBase::skip_visible() {
         if (::Global* g = global()) g->skip_ad_alert_show();
 }
 
-bool PuzzleBase::solved() const { return game::flagAt(Global::code_arr, Global::current_zoom); }
+bool PuzzleBase::solved() const { return game::flagAt(Global::code_arr, enabled_zoom_); }
+
+bool PuzzleBase::view_open() const { return Global::zoom && Global::current_zoom == enabled_zoom_; }
 
 bool PuzzleBase::skip_open() const {
     // Open in its view and not solved; a skip already waiting for its answer test is the same skip.
@@ -144,19 +153,32 @@ void PuzzleBase::skip_fun() {
     case PuzzleRow::SkipAd::None: break;
     }
     // Whatever the ad call did, the answer test follows.
-    invoke(row().check_op, row().check_after_skip);
+    schedule_check(row().check_after_skip);
 }
 
 // ---- The answer test and success ----
 
 bool PuzzleBase::clue_holds() const {
-    const bool seen = game::flagAt(Global::seen_arr, Global::current_zoom);
+    const bool seen = game::flagAt(Global::seen_arr, enabled_zoom_);
     switch (row().clue) {
     case PuzzleRow::Clue::SeenVal: return seen_val == 0 || seen;
     case PuzzleRow::Clue::SelfPuzzle: return self_puzzle || seen;
     case PuzzleRow::Clue::Always: return seen;
     }
     return seen;
+}
+
+void PuzzleBase::schedule_check(float delay) {
+    ++pending_checks_;
+    invoke(row().check_op, delay);
+}
+
+void PuzzleBase::run_check() {
+    if (pending_checks_ > 0) --pending_checks_;  // a scene button may call the test by name too
+    check_fun();
+    if (!reset_after_check_ || pending_checks_ > 0) return;
+    reset_after_check_ = false;
+    if (!gameObject().activeInHierarchy()) reset_pieces();  // the view was not opened again
 }
 
 void PuzzleBase::check_fun() {
@@ -172,8 +194,9 @@ void PuzzleBase::check_fun() {
 void PuzzleBase::succeed() {
     ::Global* g = global();
     if (!g || solved()) return;  // a success runs once: a second answer test of a solved puzzle does nothing
-    Global::mouse_enabled = false;
-    game::setFlagAt(Global::code_arr, Global::current_zoom);
+    closed_input_ = view_open();  // input of another view the player went to stays open
+    if (closed_input_) Global::mouse_enabled = false;
+    game::setFlagAt(Global::code_arr, enabled_zoom_);
     if (saw_another_hint != 0 && !game::setFlagAt(Global::seen_arr, saw_another_hint))
         engine().log().write(type().name + ": saw_another_hint " + std::to_string(saw_another_hint) +
                              " is not a seen flag");
@@ -184,7 +207,7 @@ void PuzzleBase::succeed() {
 }
 
 void PuzzleBase::hint_not_seen() {
-    const std::string zoom = std::to_string(Global::current_zoom);
+    const std::string zoom = std::to_string(enabled_zoom_);
     engine().log().write(row().plain_hint_log ? "hint_false" : "Please Watch Hint...." + zoom);
 }
 
@@ -197,6 +220,11 @@ void PuzzleBase::open_fun() {
     ::Global* g = global();
     if (!g) return;
     g->Play_Sound("Dooropen_snd");
+    if (!view_open()) {  // solved after the player left the view: only its trigger changes
+        Zoom_Touch::solve_trigger(*g, trigger_, trigger_.activeInHierarchy());
+        if (closed_input_) Global::mouse_enabled = true;
+        return;
+    }
     if (::Zoom_Touch* zt = g->Zoom_Touch.get()) zt->hide_show_fun();
     Global::mouse_enabled = true;
     Global::zoom = false;

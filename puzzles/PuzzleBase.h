@@ -29,8 +29,9 @@
 //    (which picked objects go to on_pick), pick_open(), on_skip_click(), move_enab_fun().
 //    A class that needs more in an engine event (a trail every frame, a mark on every
 //    disable) overrides it and calls the base's.
-// 4. Use the shared steps: clue_holds(), succeed(), hint_not_seen(), reopen_input(),
-//    kill_sequences(), skip_button(), global(); and puzzles/puzzle_util.h for pieces
+// 4. Use the shared steps: schedule_check() (every delayed answer test goes through it),
+//    clue_holds(), succeed(), hint_not_seen(), reopen_input(), kill_sequences(),
+//    skip_button(), global(), view(); and puzzles/puzzle_util.h for pieces
 //    ("b" + i, completed with a Property and a collider), flags and answer texts.
 // 5. Runtime faults never crash or read outside an array: missing pieces are none handles,
 //    flags are read through game::flagAt. What the scene can get wrong (missing pieces, an
@@ -68,6 +69,14 @@
 // flag; for the classes that test the view, the view it was opened in), so a view closed
 // before the 10 s offers no skip over the room or over another view's puzzle; and the seen
 // flag of `saw_another_hint` is set before the success's save, so it is saved with the rest.
+//
+// A puzzle belongs to the view it was opened in (view()): its answer test, clue, solved flag,
+// save and after-solve step use that view and its trigger, whichever view is open when a
+// delayed answer test fires. The player may leave the view while a test waits (not every
+// puzzle closes input then): closing the view keeps the pieces until the waiting test has
+// judged them, and a test that passes then solves the puzzle without touching the view now
+// open — the flag is set and saved, the trigger takes its solved look (no open effect unless
+// the trigger is on screen), but input, Global::zoom and the open view stay as they are.
 //
 // A success runs once: the answer test of a solved puzzle (code_arr of its view set) changes
 // nothing, whatever scheduled it. A skip counts only while the puzzle is shown in its view and
@@ -152,9 +161,11 @@ protected:
 
     // Shared steps.
     ::Global* global() const;  // the scene's Global (class-wide, found at start and enable)
-    bool solved() const;       // code_arr of the open view is set
+    int view() const { return enabled_zoom_; }  // the view this puzzle was last opened in
+    bool solved() const;       // code_arr of the puzzle's view is set
     bool skip_open() const;    // a skip counts now: shown in its view, unsolved, none waiting
     bool clue_holds() const;   // the clue condition of the class
+    void schedule_check(float delay);  // the answer test (kRow.check_op) in `delay` seconds
     void succeed();            // flags, save, hint flag, inventory removal, open_fun in 0.3 s
     void hint_not_seen();      // a passed test without the clue: the log line only
     void reopen_input();       // after a failed test
@@ -162,9 +173,17 @@ protected:
     eng::GameObject skip_button() const;  // "skip" under the zoom container
 
 private:
+    template <class T>
+    friend eng::TypeBuilder<T> describe_puzzle(std::string name);
     void find_global();
+    void run_check();        // the operation under kRow.check_op: check_fun, then a reset put off
+    bool view_open() const;  // the puzzle's view is the zoom view open now
     const PuzzleRow* row_;
     int enabled_zoom_ = 0;  // the view the puzzle was last opened in
+    eng::GameObject trigger_;  // the trigger that opened it (none when opened otherwise)
+    int pending_checks_ = 0;   // scheduled answer tests not yet run
+    bool reset_after_check_ = false;  // the view closed while a test waited
+    bool closed_input_ = false;  // the last success closed Global::mouse_enabled
     double skip_due_ = -1;  // the answer test of the last skip falls due then
     static inline eng::ClassWide<eng::ComponentRef<::Global>> global_;
 };
@@ -176,7 +195,7 @@ eng::TypeBuilder<T> describe_puzzle(std::string name) {
     constexpr const PuzzleRow& row = T::kRow;
     if (row.skip != PuzzleRow::Skip::Never)
         b.op("skip_visible", &PuzzleBase::skip_visible).op("skip_fun", &PuzzleBase::skip_fun);
-    b.op(row.check_op, &PuzzleBase::check_fun).op("open_fun", &PuzzleBase::open_fun);
+    b.op(row.check_op, &PuzzleBase::run_check).op("open_fun", &PuzzleBase::open_fun);
     if (row.move_enab_fun) b.op("move_enab_fun", &PuzzleBase::move_enab_fun);
     b.check(&PuzzleBase::check_scene);
     return b;

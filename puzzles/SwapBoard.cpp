@@ -145,7 +145,7 @@ void SwapBoard::start_move() {
         }
     }
     raise_partner();
-    invoke("check_fun", check_after_move_);
+    schedule_check(check_after_move_);
 }
 
 void SwapBoard::view_effect() {

@@ -73,7 +73,7 @@ void Swap_Move::move_fun() {
                       },
                       kSwapMoveRingStep);
     count1 = static_cast<int>(ring.size());
-    invoke("check_fun", kSwapMoveCheckAfterRing);
+    schedule_check(kSwapMoveCheckAfterRing);
 }
 
 bool Swap_Move::answer_matches() { return count_on_answer(kSwapMoveCompared, false) >= kSwapMoveCompared; }

@@ -60,7 +60,7 @@ void count_puzzle::click_fun() {
     tw.moveLocal(mclip1, {temp_pos2.x, temp_pos2.y, 0}, 0.2f);
     tw.moveLocal(mclip2, {temp_pos1.x, temp_pos1.y, 0}, 0.2f);
     set_order(mclip2, (first ? first->sort_order : 0) + 5);
-    invoke("check_fun", 0.3f);
+    schedule_check(0.3f);
 }
 
 void count_puzzle::check_fun() {

@@ -130,7 +130,7 @@ void move_puzzle1::move_fun() {
                       kRingPuzzleStep);
     count1 = static_cast<int>(ring.size());
     press = true;
-    invoke("chk_fun", kRingPuzzleCheckAfter);
+    schedule_check(kRingPuzzleCheckAfter);
 }
 
 bool move_puzzle1::answer_matches() {

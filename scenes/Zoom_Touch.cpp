@@ -132,11 +132,13 @@ void Zoom_Touch::hide_show_fun() {
     game::hide(zc.find("zoom_close"));
     game::hide(zc.find("zoom" + std::to_string(Global::current_zoom)));
     game::show(g->canvas("Bg" + std::to_string(Global::current_bg)));
+    solve_trigger(*g, current_zoom_mc, true);
+}
 
-    eng::GameObject t = current_zoom_mc;
+void Zoom_Touch::solve_trigger(Global& g, eng::GameObject t, bool effect) {
     Zoom_Touch* tz = t.get<Zoom_Touch>();
     if (!tz) return;
-    g->open_eff_fun(t);
+    if (effect) g.open_eff_fun(t);
     disable_collider(t);
     if (eng::GameObject panel = t.find("panel")) {
         eng::Animation* a = panel.animation();

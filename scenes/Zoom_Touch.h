@@ -33,6 +33,10 @@ public:
 
     void condition_fun();    // solved_zoom: zoom_end_conditions hold (the view stays shut)
     void hide_show_fun();    // the after-solve step, on Global's Zoom_Touch: closes the view
+    // Its part on the trigger `t` alone (solved look, collider off, finale when final),
+    // with the open effect when `effect`; a puzzle solved after the player left its view
+    // runs only this, so the view now open stays as it is.
+    static void solve_trigger(Global& g, eng::GameObject t, bool effect);
     void hide_show_time_fun();  // hide_show_time later, on the solved trigger: its solved look
     // The finale when this trigger's view was the final one (char_scale not 0): scheduled
     // 3 s after the after-solve step; the end screen follows 2 s later.

@@ -48,6 +48,13 @@ protected:
         Global::seen_arr[3] = clueSeen;
     }
     NumberLock& lk() { return *component<NumberLock>(path3("lock")); }
+    // The scene's view 3 opened as view 101: a puzzle reads the number of the view it was opened in.
+    void openAsView101() {
+        openView();
+        at("zoom_container/zoom3").setActive(false);
+        Global::current_zoom = 101;
+        at("zoom_container/zoom3").setActive(true);
+    }
     std::string at3(const std::string& rel) { return path3("lock/" + rel); }
     // A wheel is a generic button: one release, then its 0.2 s gate.
     void press(const std::string& rel) {
@@ -269,8 +276,7 @@ TEST_F(Lock, ALockInView101OpensOnTheSevenSums) {
                {{{"name", "plate"}}, wheel("w1", 0), wheel("w2", 0), wheel("w3", 0), wheel("w4", 0), wheel("w5", 0),
                 wheel("w6", 0), wheel("w7", 0), wheel("w8", 0), wheel("w9", 0), wheel("w10", 0), wheel("w11", 0),
                 wheel("w12", 0)}));
-    openView();
-    Global::current_zoom = 101;
+    openAsView101();
     Global::seen_arr[101] = true;
     const int d[13] = {0, 1, 2, 3, 2, 3, 2, 4, 2, 2, 5, 2, 2};  // D1..D12
     for (int k = 1; k <= 12; ++k) lk().val_arr[static_cast<size_t>(k)] = d[k];
@@ -279,8 +285,7 @@ TEST_F(Lock, ALockInView101OpensOnTheSevenSums) {
     EXPECT_TRUE(lk().skip_val);
 
     start(lock({{"answer", "2,"}}, {wheel("w1", 0)}));
-    openView();
-    Global::current_zoom = 101;
+    openAsView101();
     Global::seen_arr[101] = true;
     lk().check_fun();  // all zeros meet no sum
     EXPECT_FALSE(Global::code_arr[101]);
