@@ -6,6 +6,8 @@
 #include "state/scene_util.h"
 #include "state/Global.h"
 #include "state/condition.h"
+#include "state/play_facts.h"
+#include "state/savefile/save_data.h"
 
 const eng::ComponentType& Zoom_Touch::Type() {
     static const eng::ComponentType t = eng::describe<Zoom_Touch>("Zoom_Touch")
@@ -19,8 +21,31 @@ const eng::ComponentType& Zoom_Touch::Type() {
         .op("hide_show_fun", &Zoom_Touch::hide_show_fun)
         .op("hide_show_time_fun", &Zoom_Touch::hide_show_time_fun)
         .op("game_complete_fun", &Zoom_Touch::game_complete_fun)
-        .op("congrts_page", &Zoom_Touch::congrts_page);
+        .op("congrts_page", &Zoom_Touch::congrts_page)
+        .check([](const Zoom_Touch&, eng::ComponentCheck& c) {
+            if (!view_number(c.objectName()))
+                c.problem("", "the name '" + c.objectName() + "' is not four characters followed by a view number");
+        });
     return t;
+}
+
+// Pressed, a hot spot opens its view and marks its clues as seen; once the view's puzzle is
+// solved it shows its solved look and its show list, and a final one (char_scale) ends the game.
+const facts::Declared<Zoom_Touch> kZoom_TouchFacts("Zoom_Touch", [](const Zoom_Touch& z, facts::Declaration& f) {
+    const auto n = Zoom_Touch::view_number(z.gameObject().name());
+    if (!n) return;
+    f.refers(facts::view(*n), "the hot spot opens view " + std::to_string(*n));
+    f.when("pressed").give(facts::view(*n)).giveSeenList(z.seen_true);
+    facts::Rule& solved = f.when("its view solved").need(facts::solved(*n));
+    solved.give(facts::shown(z.gameObject().find("object"))).giveAll(z.show_arr);
+    if (z.char_scale != 0) solved.give(facts::end());
+});
+
+std::optional<int> Zoom_Touch::view_number(std::string_view name) {
+    if (name.size() <= 4) return std::nullopt;
+    const auto n = game::parseInt(name.substr(4));
+    if (!n || *n < 1 || *n >= save::kFlagCount) return std::nullopt;
+    return n;
 }
 
 const eng::ComponentType& Container_Zoom::Type() {
@@ -58,10 +83,8 @@ void show_solved(eng::GameObject trigger, const Zoom_Touch& z) {
 void Zoom_Touch::onStart() {
     eng::GameObject self = gameObject();
     if (zoom_num == 0) {
-        // The name is four characters followed by the zoom number ("clok12" opens view 12).
         const std::string& name = self.name();
-        if (auto n = name.size() > 4 ? game::parseInt(std::string_view(name).substr(4)) : std::nullopt)
-            zoom_num = *n;
+        if (auto n = view_number(name)) zoom_num = *n;
         else
             engine().log().write("Zoom_Touch: no zoom number in the name " + name);
     }
@@ -241,6 +264,23 @@ void Zoom_Touch::open_inner_view(Global& g, int k, eng::GameObject box) {
     game::show(zc.find("ibg"));
     game::show(zc.find("inner" + std::to_string(k)));
 }
+
+// Pressed in the inventory, the first item of list k opens inner view k, which marks the
+// rest of the list as seen.
+const facts::Declared<Container_Zoom> kContainer_ZoomFacts("Container_Zoom", [](const Container_Zoom& c, facts::Declaration& f) {
+    const std::string* strings[10] = {&c.inner1, &c.inner2, &c.inner3, &c.inner4, &c.inner5,
+                                      &c.inner6, &c.inner7, &c.inner8, &c.inner9, &c.inner10};
+    for (int k = 1; k <= 10; ++k) {
+        const std::vector<std::string> list = game::splitCommas(*strings[k - 1]);
+        if (list.empty()) continue;
+        const auto first = game::parseInt(list.front());
+        if (!first) continue;
+        f.refers(facts::item(*first), "inner view " + std::to_string(k) + " opens from item " + list.front());
+        f.refers(facts::inner(k), "inner" + std::to_string(k) + " lists item " + list.front());
+        facts::Rule& r = f.when("item " + list.front() + " pressed").need(facts::item(*first)).give(facts::inner(k));
+        for (size_t i = 1; i < list.size(); ++i) r.giveSeenList(list[i]);
+    }
+});
 
 void Container_Zoom::onStart() {
     Global* g = Global::of(*this);

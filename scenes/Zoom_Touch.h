@@ -2,7 +2,9 @@
 // and the after-solve step that puzzles call when the view's puzzle is solved.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/class_wide.h"
@@ -37,6 +39,10 @@ public:
     // 3 s after the after-solve step; the end screen follows 2 s later.
     void game_complete_fun();
     void congrts_page();
+
+    // The naming rule of a hot spot: four characters, then the number of the view it opens
+    // ("clok12" opens view 12); none when `name` has none.
+    static std::optional<int> view_number(std::string_view name);
 
     // Closing the open inner view or zoom view (the zoom close button).
     static void close_view(Global& g);
