@@ -103,7 +103,10 @@ const Case kCases[] = {
     {"missing_view", [](Variant& v) { v.edit("rooms/bg2.json", "drwr3", [](json& o, json&) { o["name"] = "drwr33"; }); },
      "Bg2/drwr33: Zoom_Touch: the hot spot opens view 33, but there is no such view"},
     {"road_item_removed",
-     [](Variant& v) { v.edit("rooms/bg2.json", "Bg2", [](json& o, json&) { removeChild(o["children"], "obj6"); }); },
+     [](Variant& v) {
+         v.edit("rooms/bg2.json", "Bg2", [](json& o, json&) { removeChild(o["children"], "obj6"); });
+         v.edit("rooms/bg2.json", "candle_board", [](json& o, json&) { o["components"][1]["show_arr"] = json::array(); });
+     },
      "Bg1/key_hit1: HitScript: the key target takes item 6, but no collectable is that item"},
     {"door_starts_hidden",
      [](Variant& v) { v.edit("views/zoom20.json", "door2", [](json& o, json&) { o["active"] = false; }); },
@@ -118,6 +121,7 @@ const Case kCases[] = {
          });
          key["active"] = true;
          v.edit("rooms/bg6.json", "Bg6", [&](json& o, json&) { o["children"].push_back(key); });
+         v.edit("rooms/bg2.json", "candle_board", [](json& o, json&) { o["components"][1]["show_arr"] = {"Bg6/obj6"}; });
      },
      "Bg1/key_hit1: HitScript: never takes the key: needs item 6"},
     {"final_target_asks_for_missing_item",
@@ -163,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(BundledGame, CheckVariant, ::testing::ValuesIn(kCases),
 TEST(Check, TheBundledGameCanBeFinishedAndNamesEachFindingByFileAndLine) {
     const check::Report report = check::checkSceneFolder(kContent.string(), registerGameComponents);
     EXPECT_TRUE(report.ok()) << report.text();
+    // The coin's chain is on the road: the niche opens only on the coin.
+    for (const char* onTheRoad : {"Bg5/obj3:", "Bg5/machine_board:", "zoom_container/zoom11/machine:", "Bg1/obj9:"})
+        EXPECT_EQ(report.text().find(onTheRoad), std::string::npos) << onTheRoad << " in\n" << report.text();
     for (const check::Finding& f : report.findings) {
         EXPECT_GT(f.line, 0) << f.text();
         EXPECT_FALSE(f.object.empty()) << f.text();
