@@ -54,6 +54,9 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
         } else if (flag == "--tree") {
             if (!noValue()) return fail(flag + " takes no value");
             o.tree = true;
+        } else if (flag == "--check") {
+            if (!noValue()) return fail(flag + " takes no value");
+            o.check = true;
         } else if (flag == "--fullscreen") {
             if (!noValue()) return fail(flag + " takes no value");
             o.fullscreen = true;
@@ -113,6 +116,7 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
     if (!o.headless && o.shotScale != 1) return fail("--shot-scale applies only with --headless");
     if (o.headless && o.reportFirstFrame) return fail("--report-first-frame applies only to a window");
     if (o.headless && o.tree) return fail("--tree and --headless do not go together");
+    if (o.check && (o.headless || o.tree)) return fail("--check goes with neither --tree nor --headless");
     result.options = o;
     return result;
 }
@@ -130,6 +134,8 @@ std::string usageText(const std::string& program) {
            "  --quit-after SECONDS    quit by itself (window tests)\n"
            "  --report-first-frame    print \"first frame\" when the first frame is on screen\n"
            "  --tree                  print the scene's objects and exit\n"
+           "  --check                 check that the scene can be finished, print what stops it\n"
+           "                          (and warnings) and exit: 1 when it finds a problem\n"
            "  --headless --script FILE [--out DIR]\n"
            "                          play a scenario script without a window; screenshots go to DIR\n"
            "  --shot-scale F          (--headless) screenshots at F of the reference size, 0 < F <= 1\n"

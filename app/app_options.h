@@ -15,6 +15,7 @@ struct AppOptions {
     bool help = false;
     bool headless = false;  // play --script on the headless backend
     bool tree = false;      // print the scene's hierarchy and exit
+    bool check = false;     // check that the scene can be finished and exit
     bool fullscreen = false;
     bool testMode = false;  // the game's developer test mode
     bool reportFirstFrame = false;  // print "first frame" once it is on screen (start-up timing)

@@ -7,6 +7,7 @@
 #include "app/app_options.h"
 #include "app/content_dir.h"
 #include "app/game_hooks.h"
+#include "check/scene_check.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/loader/scene_loader.h"
 #include "platform/loader/scene_tree.h"
@@ -26,6 +27,12 @@ int printTree(const app::AppOptions& o, const std::string& sceneDir) {
     }
     std::cout << eng::formatTree(engine.scene());
     return 0;
+}
+
+int checkScene(const std::string& sceneDir) {
+    const check::Report report = check::checkSceneFolder(sceneDir, registerGameComponents);
+    std::cout << report.text();
+    return report.ok() ? 0 : app::kExitFailure;
 }
 
 int runHeadless(const app::AppOptions& o, const std::string& contentDir) {
@@ -81,6 +88,7 @@ int main(int argc, char** argv) {
     const std::string contentDir = app::findContentDir(
         app::executableDir(argc > 0 ? argv[0] : nullptr), ESCAPE_CONTENT_INSTALL_DIR, ESCAPE_CONTENT_SOURCE_DIR);
     if (o.tree) return printTree(o, o.scene.value_or(contentDir));
+    if (o.check) return checkScene(o.scene.value_or(contentDir));
     if (o.headless) return runHeadless(o, contentDir);
     return runWindow(o, o.scene.value_or(contentDir));
 }

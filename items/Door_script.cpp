@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "state/Global.h"
 #include "state/scene_util.h"
+#include "state/play_facts.h"
 
 namespace {
 
@@ -34,6 +35,18 @@ const eng::ComponentType& Door_script::Type() {
         });
     return t;
 }
+
+// Pressed, a door opens whatever the inventory holds (an item in iobj_remove is used up if
+// it is there): its open look, its sliding part and its show list appear.
+const facts::Declared<Door_script> kDoor_scriptFacts("Door_script", [](const Door_script& d, facts::Declaration& f) {
+    const int n = d.door_val != 0 ? d.door_val : items::numberInName(d.gameObject().name(), kDoorPrefix).value_or(0);
+    if (!items::isObjectNumber(n)) return;
+    f.owns(facts::door(n));
+    facts::Rule& r = f.when("opened").give(facts::door(n)).give(facts::shown(d.gameObject().find("object")));
+    r.give(facts::shown(d.move_clip)).giveAll(d.show_arr);
+    if (d.saw_another_hint != 0) r.give(facts::seen(d.saw_another_hint));
+    if (d.iobj_remove != 0) f.refers(facts::item(d.iobj_remove), "iobj_remove takes item " + std::to_string(d.iobj_remove));
+});
 
 std::optional<int> Door_script::number() {
     if (door_val == 0)

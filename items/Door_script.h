@@ -24,6 +24,7 @@ public:
     int saw_another_hint = 0;  // a seen flag set by a press (0 none)
     bool open_eff = true;
     std::vector<eng::GameObject> hide_arr, show_arr;
+    int iobj_remove = 0;  // an inventory object used up by a press (0 none)
 
     void onStart() override;
     void onPointerDown(const eng::PointerEvent&) override;
@@ -32,8 +33,6 @@ public:
     std::optional<int> number();  // door_val, resolved from the name when 0
 
 private:
-    int iobj_remove = 0;  // an inventory object used up by a press (0 none)
-
     bool slides() const { return moveX != 0 || moveY != 0; }
     eng::GameObject sliding_part() const { return move_clip ? move_clip : gameObject(); }
 };

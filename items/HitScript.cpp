@@ -1,9 +1,11 @@
 #include "items/HitScript.h"
 
+#include "items/Inventory_Script.h"
 #include "items/numbers.h"
 #include "platform/engine.h"
 #include "state/Global.h"
 #include "state/scene_util.h"
+#include "state/play_facts.h"
 
 namespace {
 
@@ -44,6 +46,38 @@ const eng::ComponentType& HitScript::Type() {
         .check(check_board);
     return t;
 }
+
+// A target takes items dragged onto it (Inventory_Script decides the drop): a board ("board"
+// in its name) the items of its hit numbers, then shows its solved look and its show list
+// and, when final (char_scale), ends the game; a key target ("key_hit1", "key_hit2") the
+// key, then shows its "object" (the way it unlocks).
+const facts::Declared<HitScript> kHitScriptFacts("HitScript", [](const HitScript& h, facts::Declaration& f) {
+    const std::string& name = h.gameObject().name();
+    const eng::GameObject object = h.gameObject().find("object");
+    if (name == "key_hit1" || name == "key_hit2") {
+        const int flag = name == "key_hit1" ? Inventory_Script::kKey : Inventory_Script::kSecondKeyHit;
+        f.owns(facts::hit(flag));
+        f.refers(facts::item(Inventory_Script::kKey), "the key target takes item " + std::to_string(Inventory_Script::kKey));
+        facts::Rule& r = f.when("takes the key").need(facts::item(Inventory_Script::kKey)).give(facts::hit(flag));
+        r.give(facts::shown(object));
+        if (h.Saw_Another_Hint != 0) r.give(facts::seen(h.Saw_Another_Hint));
+        return;
+    }
+    if (name.find("board") == std::string::npos) {
+        f.problem("a target takes items only when its name holds \"board\" or it is key_hit1 or key_hit2");
+        return;
+    }
+    facts::Rule& r = f.when("completed");
+    for (const int n : h.hit_arr) {
+        f.owns(facts::hit(n));
+        f.refers(facts::item(n), "the target takes item " + std::to_string(n));
+        r.need(facts::item(n)).give(facts::hit(n));
+        if (h.hit_arr.size() > 1) f.require(h.slot(n), "the board has no slot panel/" + std::to_string(n));
+    }
+    r.give(facts::shown(object)).giveAll(h.show_arr);
+    if (h.Saw_Another_Hint != 0) r.give(facts::seen(h.Saw_Another_Hint));
+    if (h.char_scale != 0) r.give(facts::end());
+});
 
 eng::GameObject HitScript::panel() const { return gameObject().find("panel"); }
 eng::GameObject HitScript::slot(int hit) const { return gameObject().find("panel/" + std::to_string(hit)); }

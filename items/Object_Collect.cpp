@@ -5,6 +5,8 @@
 #include "platform/engine.h"
 #include "state/Global.h"
 #include "state/scene_util.h"
+#include "state/play_facts.h"
+#include "state/condition.h"
 
 namespace {
 
@@ -24,6 +26,22 @@ const eng::ComponentType& Object_Collect::Type() {
         });
     return t;
 }
+
+// Pressed, a collectable joins the inventory, with its picture in the slot template and in
+// the flight object.
+const facts::Declared<Object_Collect> kObject_CollectFacts("Object_Collect", [](const Object_Collect& o, facts::Declaration& f) {
+    const auto n = items::numberInName(o.gameObject().name(), kObjPrefix);
+    if (!n || !items::isObjectNumber(*n)) return;
+    f.owns(facts::item(*n));
+    f.when("collected").give(facts::item(*n));
+    if (const Global* g = f.global()) {
+        f.require(box_add::picture(g->iBox, *n), "the slot template " + g->iBox.path() + " has no picture '" + std::to_string(*n) + "'");
+        f.require(box_add::picture(g->tween_mc, *n), "the flight object " + g->tween_mc.path() + " has no picture '" + std::to_string(*n) + "'");
+    }
+    if (const auto removed = parseRemovalList(o.iobj_remove))
+        for (const int k : *removed)
+            if (k != 0) f.refers(facts::item(k), "iobj_remove takes item " + std::to_string(k));
+});
 
 std::optional<int> Object_Collect::number() const {
     const auto n = items::numberInName(gameObject().name(), kObjPrefix);

@@ -9,7 +9,7 @@
 #include "state/condition.h"
 #include "state/savefile/save_data.h"
 #include "state/scene_util.h"
-
+#include "state/play_facts.h"
 
 namespace {
 constexpr float kSkipDelay = 10.0f;
@@ -158,15 +158,33 @@ void PuzzleBase::skip_fun() {
 
 // ---- The answer test and success ----
 
-bool PuzzleBase::clue_holds() const {
-    const bool seen = game::flagAt(Global::seen_arr, enabled_zoom_);
+bool PuzzleBase::needs_clue() const {
     switch (row().clue) {
-    case PuzzleRow::Clue::SeenVal: return seen_val == 0 || seen;
-    case PuzzleRow::Clue::SelfPuzzle: return self_puzzle || seen;
-    case PuzzleRow::Clue::Always: return seen;
+    case PuzzleRow::Clue::SeenVal: return seen_val != 0;
+    case PuzzleRow::Clue::SelfPuzzle: return !self_puzzle;
+    case PuzzleRow::Clue::Always: return true;
     }
-    return seen;
+    return true;
 }
+
+bool PuzzleBase::clue_holds() const { return !needs_clue() || game::flagAt(Global::seen_arr, enabled_zoom_); }
+
+// A puzzle counts as solved once its view is open and, where its class asks, its clue seen
+// (its moves are not searched): its view's puzzle flag is set, and its hint flag.
+const facts::Declared<PuzzleBase> kPuzzleBaseFacts("PuzzleBase", [](const PuzzleBase& p, facts::Declaration& f) {
+    const auto view = f.viewOf();
+    if (!view) {
+        f.problem("a puzzle sits in a zoom view (\"zoom\" + n under the zoom container)");
+        return;
+    }
+    f.owns(facts::solved(*view));
+    facts::Rule& r = f.when("solved").give(facts::solved(*view));
+    if (p.needs_clue()) r.need(facts::seen(*view));
+    if (p.saw_another_hint != 0) r.give(facts::seen(p.saw_another_hint));
+    if (const auto removed = parseRemovalList(p.iobj_remove))
+        for (const int k : *removed)
+            if (k != 0) f.refers(facts::item(k), "iobj_remove takes item " + std::to_string(k));
+});
 
 void PuzzleBase::schedule_check(float delay) {
     ++pending_checks_;

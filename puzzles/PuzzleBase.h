@@ -143,6 +143,9 @@ public:
     void onDisable() override;
     void onUpdate() override;
 
+    // Whether the answer counts only once the clue of its view is seen (the class's clue rule).
+    bool needs_clue() const;
+
     // The scene check (the shared fields; classes add theirs).
     virtual void check_scene(const eng::StagedNode& self, const eng::CheckReport& report) const;
 

@@ -1,6 +1,7 @@
 #include "scenes/Bg_Enter.h"
 
 #include "platform/engine.h"
+#include "state/play_facts.h"
 #include "state/scene_util.h"
 #include "state/Global.h"
 
@@ -13,6 +14,17 @@ const eng::ComponentType& Bg_Enter::Type() {
         .field("seen_true", &Bg_Enter::seen_true);
     return t;
 }
+
+// Shown, a room aims the arrows at its neighbours and marks its clues as seen.
+const facts::Declared<Bg_Enter> kBg_EnterFacts("Bg_Enter", [](const Bg_Enter& b, facts::Declaration& f) {
+    f.passage();
+    facts::Rule& shown = f.when("shown").giveSeenList(b.seen_true);
+    for (const int n : {b.left_bg_num, b.right_bg_num})
+        if (n != 0) {
+            shown.give(facts::room(n));
+            f.refers(facts::room(n), "an arrow leads to room " + std::to_string(n));
+        }
+});
 
 void Bg_Enter::onEnable() {
     Global* g = Global::of(*this);

@@ -3,7 +3,9 @@
 // direct links between rooms, are Bgmove (scenes/Bgmove.h).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/class_wide.h"
 #include "platform/field_table.h"

@@ -3,12 +3,33 @@
 #include "platform/engine.h"
 #include "scenes/WheelLock.h"
 #include "state/Global.h"
+#include "state/play_facts.h"
 #include "state/scene_util.h"
 #include "state/whole_number.h"
 
 const eng::ComponentType& Bgmove::Type() {
-    static const eng::ComponentType t = eng::describe<Bgmove>("Bgmove").op("clk_enab_fun", &Bgmove::clk_enab_fun);
+    static const eng::ComponentType t = eng::describe<Bgmove>("Bgmove")
+        .op("clk_enab_fun", &Bgmove::clk_enab_fun)
+        .check([](const Bgmove&, eng::ComponentCheck& c) {
+            if (!is_arrow(c.objectName()) && !link_room(c.objectName()))
+                c.problem("", "the name '" + c.objectName() +
+                                  "' is neither an arrow (left_arw, right_arw) nor three characters followed by a room number");
+        });
     return t;
+}
+
+// A direct link, pressed, shows its room; the arrows' rooms are their room's (Bg_Enter).
+const facts::Declared<Bgmove> kBgmoveFacts("Bgmove", [](const Bgmove& m, facts::Declaration& f) {
+    f.passage();
+    if (const auto n = Bgmove::link_room(m.gameObject().name())) {
+        f.when("pressed").give(facts::room(*n));
+        f.refers(facts::room(*n), "the link leads to room " + std::to_string(*n));
+    }
+});
+
+std::optional<int> Bgmove::link_room(std::string_view name) {
+    if (is_arrow(name) || name.size() <= 3) return std::nullopt;
+    return game::readWholeNumber(name.substr(3), game::kSignedNumber);
 }
 
 void Bgmove::onStart() {
@@ -29,9 +50,7 @@ int Bgmove::target_room() const {
     const std::string& name = gameObject().name();
     if (name == "left_arw") return Global::left_bg_num;
     if (name == "right_arw") return Global::right_bg_num;
-    // A direct link: three letters, then the room number ("lnk12" leads to room 12).
-    if (name.size() > 3)
-        if (auto n = game::readWholeNumber(std::string_view(name).substr(3), game::kSignedNumber)) return *n;
+    if (auto n = link_room(name)) return *n;
     engine().log().write("Bgmove: no room number in the name " + name);
     return Global::current_bg;
 }

@@ -4,6 +4,9 @@
 // one press at a time (bgmove_enable), the input gate closed for 0.2 s.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "platform/class_wide.h"
 #include "platform/field_table.h"
 
@@ -17,6 +20,11 @@ public:
     void onPointerDown(const eng::PointerEvent&) override;
     void onPointerUp(const eng::PointerEvent&) override;
     void clk_enab_fun();
+
+    // The naming rule of a direct link: three characters, then the room number ("stp6" leads
+    // to room 6); none when `name` has none. The two arrows are named "left_arw" and "right_arw".
+    static std::optional<int> link_room(std::string_view name);
+    static bool is_arrow(std::string_view name) { return name == "left_arw" || name == "right_arw"; }
 
 private:
     int target_room() const;

@@ -4,6 +4,7 @@
 #include "scenes/Custom_Script.h"
 #include "state/scene_util.h"
 #include "state/Global.h"
+#include "state/play_facts.h"
 
 const eng::ComponentType& Title::Type() {
     static const eng::ComponentType t = eng::describe<Title>("Title")
@@ -13,6 +14,13 @@ const eng::ComponentType& Title::Type() {
         .op("alert_cancel_fun", &Title::alert_cancel_fun);
     return t;
 }
+
+// A new game begins in room 1 (start_game).
+const facts::Declared<Title> kTitleFacts("Title", [](const Title&, facts::Declaration& f) {
+    f.passage();
+    f.when("play pressed").give(facts::room(1));
+    f.refers(facts::room(1), "a game begins in room 1");
+});
 
 void Title::onStart() {
     if (eng::GameObject banner = gameObject().find("Android_Title Banner"))

@@ -6,6 +6,8 @@
 #include "state/scene_util.h"
 #include "state/Global.h"
 #include "state/condition.h"
+#include "state/play_facts.h"
+#include "state/savefile/save_data.h"
 #include "state/whole_number.h"
 
 const eng::ComponentType& Zoom_Touch::Type() {
@@ -20,8 +22,31 @@ const eng::ComponentType& Zoom_Touch::Type() {
         .op("hide_show_fun", &Zoom_Touch::hide_show_fun)
         .op("hide_show_time_fun", &Zoom_Touch::hide_show_time_fun)
         .op("game_complete_fun", &Zoom_Touch::game_complete_fun)
-        .op("congrts_page", &Zoom_Touch::congrts_page);
+        .op("congrts_page", &Zoom_Touch::congrts_page)
+        .check([](const Zoom_Touch&, eng::ComponentCheck& c) {
+            if (!view_number(c.objectName()))
+                c.problem("", "the name '" + c.objectName() + "' is not four characters followed by a view number");
+        });
     return t;
+}
+
+// Pressed, a hot spot opens its view and marks its clues as seen; once the view's puzzle is
+// solved it shows its solved look and its show list, and a final one (char_scale) ends the game.
+const facts::Declared<Zoom_Touch> kZoom_TouchFacts("Zoom_Touch", [](const Zoom_Touch& z, facts::Declaration& f) {
+    const auto n = Zoom_Touch::view_number(z.gameObject().name());
+    if (!n) return;
+    f.refers(facts::view(*n), "the hot spot opens view " + std::to_string(*n));
+    f.when("pressed").give(facts::view(*n)).giveSeenList(z.seen_true);
+    facts::Rule& solved = f.when("its view solved").need(facts::solved(*n));
+    solved.give(facts::shown(z.gameObject().find("object"))).giveAll(z.show_arr);
+    if (z.char_scale != 0) solved.give(facts::end());
+});
+
+std::optional<int> Zoom_Touch::view_number(std::string_view name) {
+    if (name.size() <= 4) return std::nullopt;
+    const auto n = game::readWholeNumber(name.substr(4), game::kSignedNumber);
+    if (!n || *n < 1 || *n >= save::kFlagCount) return std::nullopt;
+    return n;
 }
 
 namespace {
@@ -42,10 +67,8 @@ void show_solved(eng::GameObject trigger, const Zoom_Touch& z) {
 void Zoom_Touch::onStart() {
     eng::GameObject self = gameObject();
     if (zoom_num == 0) {
-        // The name is four characters followed by the zoom number ("clok12" opens view 12).
         const std::string& name = self.name();
-        if (auto n = name.size() > 4 ? game::readWholeNumber(std::string_view(name).substr(4), game::kSignedNumber) : std::nullopt)
-            zoom_num = *n;
+        if (auto n = view_number(name)) zoom_num = *n;
         else
             engine().log().write("Zoom_Touch: no zoom number in the name " + name);
     }

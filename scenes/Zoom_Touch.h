@@ -5,7 +5,9 @@
 // inner-view lists are filled by Container_Zoom (scenes/Container_Zoom.h).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/class_wide.h"
@@ -42,6 +44,10 @@ public:
     // 3 s after the after-solve step; the end screen follows 2 s later.
     void game_complete_fun();
     void congrts_page();
+
+    // The naming rule of a hot spot: four characters, then the number of the view it opens
+    // ("clok12" opens view 12); none when `name` has none.
+    static std::optional<int> view_number(std::string_view name);
 
 private:
     void set_cursor(size_t index);

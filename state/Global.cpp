@@ -7,6 +7,9 @@
 #include "platform/engine.h"
 #include "platform/field_table.h"
 #include "state/condition.h"
+#include "state/play_facts.h"
+#include "state/scene_util.h"
+#include "state/whole_number.h"
 
 namespace {
 
@@ -56,6 +59,25 @@ void run(Step GlobalPart::*step, Global& g) {
 }  // namespace
 
 const eng::ComponentType& Global::Type() { return table(); }
+
+// The rooms are the canvas's children "Bg" + n, the views the zoom container's "zoom" + n
+// and "inner" + k: each number names one object.
+const facts::Declared<Global> kGlobalFacts("Global", [](const Global& g, facts::Declaration& f) {
+    struct Place {
+        eng::GameObject parent;
+        std::string_view prefix;
+        facts::Fact (*fact)(int);
+    };
+    for (const Place& p : {Place{g.Canvas, "Bg", &facts::room}, Place{g.zoom_container, "zoom", &facts::view},
+                           Place{g.zoom_container, "inner", &facts::inner}})
+        for (int i = 0; p.parent && i < p.parent.childCount(); ++i) {
+            const std::string& name = p.parent.child(i).name();
+            if (!name.starts_with(p.prefix)) continue;
+            if (const auto n = game::readWholeNumber(std::string_view(name).substr(p.prefix.size()), game::kSignedNumber)) f.owns(p.fact(*n));
+        }
+    // The start-up (the scenes' part) shows the title page.
+    f.when("started").give(facts::shown(g.canvas("Title")));
+});
 
 void Global::addPart(GlobalPart part) {
     auto& list = parts();

@@ -16,8 +16,8 @@ using Json = nlohmann::json;
 
 class QuickReader {
 public:
-    QuickReader(std::string_view text, int maxDepth)
-        : p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth) {}
+    QuickReader(std::string_view text, int maxDepth, JsonObjectLines* lines)
+        : p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth), lines_(lines) {}
 
     bool document(Json& out) {
         skipSpace();
@@ -28,7 +28,9 @@ public:
 
 private:
     void skipSpace() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+        // Strings hold no raw line breaks: the lines are counted here alone.
+        for (; p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'); ++p_)
+            if (*p_ == '\n') ++line_;
     }
 
     bool literal(std::string_view word) {
@@ -60,6 +62,7 @@ private:
         ++p_;
         out = Json::object();
         auto& members = out.get_ref<Json::object_t&>();
+        if (lines_) (*lines_)[&members] = line_;
         skipSpace();
         if (p_ < end_ && *p_ == '}') {
             ++p_;
@@ -224,15 +227,19 @@ private:
     const char* p_;
     const char* end_;
     int maxDepth_;
+    JsonObjectLines* lines_;
+    int line_ = 1;
 };
 
 }  // namespace
 
-std::optional<nlohmann::json> quickParseJson(std::string_view text, int maxDepth) {
+std::optional<nlohmann::json> quickParseJson(std::string_view text, int maxDepth, JsonObjectLines* lines) {
     // Numbers are converted with the C library, which follows the locale's decimal point.
     if (const std::lconv* lc = std::localeconv(); !lc || std::strcmp(lc->decimal_point, ".") != 0) return std::nullopt;
     Json out;
-    if (!QuickReader(text, maxDepth).document(out)) return std::nullopt;
+    JsonObjectLines found;
+    if (!QuickReader(text, maxDepth, lines ? &found : nullptr).document(out)) return std::nullopt;
+    if (lines) lines->merge(found);
     return out;
 }
 

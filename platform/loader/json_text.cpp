@@ -84,10 +84,10 @@ public:
 }  // namespace
 
 std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::string& file,
-                                            std::vector<LoadProblem>& problems) {
+                                            std::vector<LoadProblem>& problems, JsonObjectLines* lines) {
     // Plain text is read quickly (within the nesting limit); anything else, a problem to
     // report above all, by the library after the nesting check.
-    if (auto quick = quickParseJson(text, kMaxJsonDepth)) return quick;
+    if (auto quick = quickParseJson(text, kMaxJsonDepth, lines)) return quick;
     if (const auto deep = findTooDeep(text)) {
         LoadProblem p;
         p.file = file;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/loader/json_quick.h"
 #include "platform/loader/load_problem.h"
 
 namespace eng {
@@ -19,7 +20,9 @@ inline constexpr int kMaxJsonDepth = 256;
 void textPosition(std::string_view text, size_t offset, int& line, int& column);
 
 // The parsed value, or none with one problem (syntax error or nesting too deep) appended.
+// `lines`, when given, gets the line where each object starts (for text the quick reader
+// reads; the rare text left to the library places no object).
 std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::string& file,
-                                            std::vector<LoadProblem>& problems);
+                                            std::vector<LoadProblem>& problems, JsonObjectLines* lines = nullptr);
 
 }  // namespace eng

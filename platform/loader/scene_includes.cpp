@@ -121,7 +121,7 @@ IncludeExpansion SceneIncludes::gatherFile(const Json& entry, ProblemSink& sink,
     }
     f.size = text->size();
     std::vector<LoadProblem> parseProblems;
-    f.doc = parseJsonText(*text, f.label, parseProblems);
+    f.doc = parseJsonText(*text, f.label, parseProblems, lines_);
     for (auto& p : parseProblems) f.sink->addAt(p.line, p.column, std::move(p.message));
     if (!f.doc) return {};
 

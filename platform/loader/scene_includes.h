@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/loader/json_quick.h"
 #include "platform/loader/json_values.h"
 
 namespace eng {
@@ -52,7 +53,9 @@ struct IncludedFile {
 
 class SceneIncludes {
 public:
-    SceneIncludes(std::string sceneDir, ProblemSink& sceneSink) : sceneDir_(std::move(sceneDir)), sceneSink_(sceneSink) {}
+    // `lines`, when given, gets the line where each object of an included file starts.
+    SceneIncludes(std::string sceneDir, ProblemSink& sceneSink, JsonObjectLines* lines = nullptr)
+        : sceneDir_(std::move(sceneDir)), sceneSink_(sceneSink), lines_(lines) {}
 
     // Whether `entry` (an element of a children or templates list) is an include entry.
     static bool isInclude(const Json& entry);
@@ -79,6 +82,7 @@ private:
 
     std::string sceneDir_;
     ProblemSink& sceneSink_;
+    JsonObjectLines* lines_;
     std::map<std::string, IncludedFile> files_;
     std::vector<const IncludedFile*> order_;
     std::vector<std::string> reading_;  // the chain of files being gathered

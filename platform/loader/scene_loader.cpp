@@ -21,16 +21,22 @@ bool engineIsEmpty(Engine& engine) {
            scene.templates().empty();
 }
 
+void listSources(const StagedObject& o, std::vector<ObjectSource>& out) {
+    out.push_back({o.built, o.file, o.line});
+    for (const auto& child : o.children) listSources(*child, out);
+}
+
 }  // namespace
 
 LoadResult loadSceneFromString(Engine& engine, std::string_view json, const std::string& sceneDir,
-                               const std::string& fileLabel) {
+                               const std::string& fileLabel, std::vector<ObjectSource>* sources) {
     LoadResult result;
     if (!engineIsEmpty(engine)) {
         result.problems.push_back({fileLabel, 0, 0, "", "", "the engine already holds a scene"});
         return result;
     }
-    const auto doc = parseJsonText(json, fileLabel, result.problems);
+    JsonObjectLines lines;
+    const auto doc = parseJsonText(json, fileLabel, result.problems, sources ? &lines : nullptr);
     if (!doc) return result;
 
     ProblemSink sink(fileLabel, result.problems);
@@ -38,12 +44,17 @@ LoadResult loadSceneFromString(Engine& engine, std::string_view json, const std:
     StagedScene staged;
     staged.camera = engine.camera();
     staged.scaler = engine.canvasScaler();
-    SceneReader(sink, assets, engine.registry(), staged, sceneDir).read(*doc);
-    if (result.ok()) buildScene(engine, staged, assets);
+    SceneReader(sink, assets, engine.registry(), staged, sceneDir, sources ? &lines : nullptr).read(*doc);
+    if (!result.ok()) return result;
+    buildScene(engine, staged, assets);
+    if (sources) {
+        listSources(*staged.root, *sources);
+        for (const auto& t : staged.templates) listSources(*t, *sources);
+    }
     return result;
 }
 
-LoadResult loadScene(Engine& engine, const std::string& sceneDir) {
+LoadResult loadScene(Engine& engine, const std::string& sceneDir, std::vector<ObjectSource>* sources) {
     const std::string file = (sceneDir.empty() ? std::string(".") : sceneDir) + "/scene.json";
     std::optional<std::string> text;
     if (regularFileSize(file)) text = readFileBytes(file);
@@ -52,7 +63,7 @@ LoadResult loadScene(Engine& engine, const std::string& sceneDir) {
         result.problems.push_back({file, 0, 0, "", "", "cannot read the scene file"});
         return result;
     }
-    return loadSceneFromString(engine, *text, sceneDir.empty() ? "." : sceneDir, file);
+    return loadSceneFromString(engine, *text, sceneDir.empty() ? "." : sceneDir, file, sources);
 }
 
 }  // namespace eng

@@ -199,6 +199,9 @@ std::unique_ptr<StagedObject> SceneReader::readObject(const Json& v, const std::
         ValueReader(*sink_, unnamed, "name").fail("an object needs a name");
     }
     o->path = parentPath.empty() || !named ? unnamed : childPath(parentPath, o->name);
+    o->file = sink_->file();
+    if (lines_)
+        if (const auto line = lines_->find(v.get_ptr<const Json::object_t*>()); line != lines_->end()) o->line = line->second;
     const ValueReader where(*sink_, o->path, "");
 
     // The object's keys, found in the pass that reports unknown ones; the parts come last,

@@ -11,10 +11,11 @@ namespace eng {
 
 class SceneReader {
 public:
-    // Included files are named relative to `sceneDir`.
+    // Included files are named relative to `sceneDir`. `lines` holds the lines of the scene
+    // file's objects and gets those of the included files' (none: objects keep line 0).
     SceneReader(ProblemSink& sink, AssetStager& assets, const ComponentRegistry& registry, StagedScene& out,
-                const std::string& sceneDir)
-        : sink_(&sink), includes_(sceneDir, sink), assets_(assets), registry_(registry), out_(out) {}
+                const std::string& sceneDir, JsonObjectLines* lines = nullptr)
+        : sink_(&sink), includes_(sceneDir, sink, lines), lines_(lines), assets_(assets), registry_(registry), out_(out) {}
 
     // The whole document with the files it includes: settings, pictures, root, templates;
     // then object references.
@@ -38,6 +39,7 @@ private:
 
     ProblemSink* sink_;  // the file being read: the scene's or an included one
     SceneIncludes includes_;
+    JsonObjectLines* lines_;
     std::vector<const IncludedFile*> reading_;  // the chain of included files being read
     // What has been read so far: the gathered counts hold a file's objects as included where
     // it was first named, and a file that includes itself may add more elsewhere.

@@ -26,6 +26,8 @@ struct StagedComponent {
 // An object as read; the scene checks of its components see it as a StagedNode.
 struct StagedObject final : StagedNode {
     std::string name, tag, path;
+    std::string file;  // the scene file it is written in, and the line where it starts (0: unknown)
+    int line = 0;
     bool active = true;
     Vec3 position;
     Vec3 scale{1, 1, 1};
