@@ -8,6 +8,7 @@
 #include "app/content_dir.h"
 #include "app/game_hooks.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/loader/game_identity.h"
 #include "platform/loader/scene_loader.h"
 #include "platform/loader/scene_tree.h"
 #include "platform/runner/scenario_runner.h"
@@ -42,6 +43,7 @@ int runWindow(const app::AppOptions& o, const std::string& sceneDir) {
     eng::DesktopOptions d;
     d.platform = o.platform.value_or(eng::PlatformKind::Desktop);
     d.dataDir = o.dataDir.value_or("");
+    d.appName = eng::peekGameIdentity(sceneDir).desktopFolder;  // each game its own data folder
     d.fullscreen = o.fullscreen;
     d.quitAfterSeconds = o.quitAfterSeconds;
     d.seed = o.seed.value_or(0);

@@ -98,7 +98,7 @@ public:
     static float screen_fit;     // divisor of the phone formula for the zoom background
     static eng::Vec3 ibox_pos;   // local position of the pop-up inventory box
 
-    static std::string game_name;     // base name of the save file
+    static std::string game_name;     // base name of the save file: the scene's game name, set on creation
     static std::string website_name;  // domain of the page hosting the web build
 
     // Inner views: list k holds the opening item number, then the seen flags it sets.
