@@ -66,9 +66,11 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
         } else if (flag == "--report-first-frame") {
             if (!noValue()) return fail(flag + " takes no value");
             o.reportFirstFrame = true;
-        } else if (flag == "--script" || flag == "--scene" || flag == "--data-dir" || flag == "--out") {
+        } else if (flag == "--script" || flag == "--scene" || flag == "--data-dir" || flag == "--out" ||
+                   flag == "--new") {
             if (!takeValue() || value.empty()) return fail(flag + " needs a path");
-            if (flag == "--script") o.script = value;
+            if (flag == "--new") o.newGame = value;
+            else if (flag == "--script") o.script = value;
             else if (flag == "--scene") o.scene = value;
             else if (flag == "--data-dir") o.dataDir = value;
             else o.outDir = value;
@@ -117,6 +119,7 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
     if (o.headless && o.reportFirstFrame) return fail("--report-first-frame applies only to a window");
     if (o.headless && o.tree) return fail("--tree and --headless do not go together");
     if (o.check && (o.headless || o.tree)) return fail("--check goes with neither --tree nor --headless");
+    if (o.newGame && (o.headless || o.tree || o.scene)) return fail("--new DIR goes alone");
     result.options = o;
     return result;
 }
@@ -136,6 +139,7 @@ std::string usageText(const std::string& program) {
            "  --tree                  print the scene's objects and exit\n"
            "  --check                 check that the scene can be finished, print what stops it\n"
            "                          (and warnings) and exit: 1 when it finds a problem\n"
+           "  --new DIR               write a small complete game to start from into DIR (new or empty)\n"
            "  --headless --script FILE [--out DIR]\n"
            "                          play a scenario script without a window; screenshots go to DIR\n"
            "  --shot-scale F          (--headless) screenshots at F of the reference size, 0 < F <= 1\n"

@@ -21,6 +21,7 @@ struct AppOptions {
     bool reportFirstFrame = false;  // print "first frame" once it is on screen (start-up timing)
     std::string script;
     std::optional<std::string> scene, dataDir, outDir;
+    std::optional<std::string> newGame;  // --new DIR: write a starter game into DIR and exit
     std::optional<eng::PlatformKind> platform;
     std::optional<uint64_t> seed;
     double quitAfterSeconds = -1;

@@ -1,6 +1,7 @@
 // escape-room: the desktop game, its phone and web flavours, the headless scenario runner
 // and the scene listing for authors. `escape-room --help` lists the options.
 #include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "app/content_dir.h"
 #include "app/game_hooks.h"
 #include "check/scene_check.h"
+#include "app/new_game.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/loader/game_identity.h"
 #include "platform/loader/scene_loader.h"
 #include "platform/loader/scene_tree.h"
 #include "platform/runner/scenario_runner.h"
@@ -49,6 +52,7 @@ int runWindow(const app::AppOptions& o, const std::string& sceneDir) {
     eng::DesktopOptions d;
     d.platform = o.platform.value_or(eng::PlatformKind::Desktop);
     d.dataDir = o.dataDir.value_or("");
+    d.appName = eng::peekGameIdentity(sceneDir).desktopFolder;  // each game its own data folder
     d.fullscreen = o.fullscreen;
     d.quitAfterSeconds = o.quitAfterSeconds;
     d.seed = o.seed.value_or(0);
@@ -83,6 +87,17 @@ int main(int argc, char** argv) {
     const app::AppOptions& o = *parsed.options;
     if (o.help) {
         std::cout << app::usageText(program);
+        return 0;
+    }
+    if (o.newGame) {
+        const std::string starter = app::findContentDir(app::executableDir(argc > 0 ? argv[0] : nullptr),
+                                                        ESCAPE_STARTER_INSTALL_DIR, ESCAPE_STARTER_SOURCE_DIR);
+        if (const auto why = app::writeStarter(starter, *o.newGame, o.seed.value_or(std::random_device{}()))) {
+            std::cerr << program << ": --new: " << *why << "\n";
+            return app::kExitFailure;
+        }
+        std::cout << "A new game is in " << *o.newGame << " (named " << app::starterName(*o.newGame)
+                  << "); play it with: " << program << " --scene " << *o.newGame << "\n";
         return 0;
     }
     const std::string contentDir = app::findContentDir(

@@ -77,6 +77,11 @@ public:
 
     bool testModeRequested() const { return testMode_; }
 
+    // The name of the game the loaded scene is (platform/loader/game_identity.h); empty
+    // before a scene is loaded. The game names its save file after it.
+    const std::string& gameName() const { return gameName_; }
+    void setGameName(std::string name) { gameName_ = std::move(name); }
+
     // Clock
     double time() const { return time_; }
     float deltaTime() const { return dt_; }
@@ -172,6 +177,7 @@ private:
     Random random_;
     Input input_;
     Camera camera_;
+    std::string gameName_;
     CanvasScaler scaler_;
     ComponentRegistry registry_;
     std::unique_ptr<Scene> scene_;

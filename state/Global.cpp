@@ -91,7 +91,12 @@ void Global::addPart(GlobalPart part) {
 
 Global* Global::of(const eng::Component& from) { return from.gameObject().root().get<Global>(); }
 
-void Global::onCreate() { run(&GlobalPart::onCreate, *this); }
+void Global::onCreate() {
+    // The save file is named after the game the scene is, before start-up reads it; a Global
+    // made without a loaded scene keeps the program-start name.
+    if (!engine().gameName().empty()) game_name = engine().gameName();
+    run(&GlobalPart::onCreate, *this);
+}
 void Global::onStart() { run(&GlobalPart::onStart, *this); }
 void Global::onUpdate() { run(&GlobalPart::onUpdate, *this); }
 

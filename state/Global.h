@@ -103,7 +103,7 @@ public:
     X(float, ss_scale, 1.0f)                              /* scale of the zoom background */                                 \
     X(float, screen_fit, 0.01f)                           /* divisor of the phone formula for the zoom background */         \
     X(eng::Vec3, ibox_pos, (eng::Vec3{0, 0, 0}))          /* local position of the pop-up inventory box */                   \
-    X(std::string, game_name, "Tarvo_Brennock_Escape_Game") /* base name of the save file */                                 \
+    X(std::string, game_name, "Tarvo_Brennock_Escape_Game") /* base name of the save file: the scene's game name, set on creation */                                 \
     X(std::string, website_name, "tarvobrennock.example") /* the hosting page's domain; the maker's portal at start */       \
     /* Inner views: list k holds the opening item number, then the seen flags it sets. */                                    \
     X(Global::InnerList, inner1, InnerList{})                                                                                \

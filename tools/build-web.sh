@@ -5,11 +5,40 @@
 # that the browser test runs.
 # Uses Debian's emscripten (emcmake, emcc); nothing is downloaded.
 #   tools/build-web.sh [--game-only|--probe-only]
+#   tools/build-web.sh --scene DIR [--out FOLDER]
+# --scene builds the page of the game in DIR alone, into FOLDER (default
+# build/web/games/<the game's name>/); its data package holds DIR's scene, and the page's
+# data folder is the game's own (its scene.json must name the game: "game": {"name": ...}).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=$root/build/web
-what=${1:-all}
+what=all
+scene_dir=$root/content
+site_dir=$root/web/dist
+while [ $# -gt 0 ]; do
+  case $1 in
+    --game-only|--probe-only) what=$1 ;;
+    --scene) [ $# -ge 2 ] || { echo "build-web: --scene needs a folder" >&2; exit 2; }
+             scene_dir=$(cd "$2" 2>/dev/null && pwd) || { echo "build-web: no folder $2" >&2; exit 2; }
+             what=--scene; shift ;;
+    --out) [ $# -ge 2 ] || { echo "build-web: --out needs a folder" >&2; exit 2; }
+           site_dir=$(realpath -m "$2"); out_given=1; shift ;;
+    *) echo "usage: tools/build-web.sh [--game-only|--probe-only] | --scene DIR [--out FOLDER]" >&2; exit 2 ;;
+  esac
+  shift
+done
+if [ "$what" = --scene ]; then
+  # The page opens the game's data folder before the game runs, so it takes the name from
+  # the scene file; a scene that names no game would share the default folder.
+  game=$(node -e '
+    const s = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
+    const n = s && s.game && s.game.name;
+    if (typeof n !== "string" || !/^[A-Za-z0-9][A-Za-z0-9_.-]{0,63}$/.test(n) || n.includes("..")) process.exit(1);
+    console.log(n);' "$scene_dir/scene.json") ||
+    { echo "build-web: $scene_dir/scene.json names no game (add \"game\": {\"name\": \"...\"}, see docs/scene-format.md)" >&2; exit 1; }
+  [ -n "${out_given:-}" ] || site_dir=$build/games/$game
+fi
 
 command -v emcc >/dev/null || { echo "build-web: emcc not found (apt-get install emscripten)" >&2; exit 1; }
 
@@ -41,7 +70,7 @@ else
 fi
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel "${release[@]}" \
   -DCMAKE_CXX_FLAGS="-I$root/platform/web/compat -fno-exceptions -DJSON_NOEXCEPTION" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fno-exceptions $link_release" >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="-fno-exceptions $link_release" -DESCAPE_WEB_SCENE="$scene_dir" >/dev/null
 
 # Debian's Emscripten has no Closure Compiler, so the game script is minified with terser
 # (from the npm registry, installed by tools/setup.sh): local names mangled, dead code
@@ -78,6 +107,12 @@ lay_out() {
   node "$root/web/page-head.mjs" "$site" "$scene/scene.json"
 }
 
+if [ "$what" = --scene ]; then
+  cmake --build "$build" --target escape-room-web -j4
+  lay_out "$site_dir" "$build/module-game" "$scene_dir"
+  echo "build-web: the game $game in $site_dir/ (serve it as static files, e.g. python3 -m http.server -d $site_dir)"
+  exit 0
+fi
 if [ "$what" != "--game-only" ]; then
   cmake --build "$build" --target escape-room-probe -j4
   lay_out "$build/probe-site" "$build/module-probe" "$root/web/tests/scene"
@@ -90,6 +125,6 @@ if [ "$what" != "--game-only" ]; then
 fi
 if [ "$what" != "--probe-only" ]; then
   cmake --build "$build" --target escape-room-web -j4
-  lay_out "$root/web/dist" "$build/module-game" "$root/content"
+  lay_out "$site_dir" "$build/module-game" "$scene_dir"
   echo "build-web: the game in web/dist/ (serve it as static files, e.g. python3 -m http.server -d web/dist)"
 fi

@@ -63,8 +63,22 @@ export const WASM_REST = 'escape-room-rest.wasm';
 
 const PICTURE_TYPES = {'.svg': 'image/svg+xml', '.png': 'image/png', '.jpg': 'image/jpeg', '.jpeg': 'image/jpeg'};
 
+// The page's data folder for a scene (the IndexedDB database the game's runtime mounts):
+// "/" + the game's web folder, or its name; null for a scene that names no game, whose page
+// keeps the page's default folder.
+export function dataFolderName(scene) {
+  const game = scene && typeof scene.game === 'object' && scene.game ? scene.game : {};
+  const folder = typeof game.webFolder === 'string' ? game.webFolder : game.name;
+  return typeof folder === 'string' && folder ? '/' + folder : null;
+}
+
+export function dataFolderLine(folder) {
+  return `<meta name="escape-data-folder" content="${esc(folder)}">`;
+}
+
 export function writeHead(site, sceneFile) {
   const scene = JSON.parse(fs.readFileSync(sceneFile, 'utf8'));
+  const folder = dataFolderName(scene);
   const preload = Array.isArray(scene.preload) ? scene.preload : [];
   const sizes = {};
   for (const f of ['escape-room.js', 'escape-room.data']) sizes[f] = fs.statSync(path.join(site, f)).size;
@@ -95,7 +109,8 @@ export function writeHead(site, sceneFile) {
   const mark = page.match(MARK);
   if (!mark) throw new Error(`${indexFile} has no <!-- escape:preload --> line`);
   const indent = mark[0].match(/^[ \t]*/)[0];
-  fs.writeFileSync(indexFile, page.replace(MARK, () => headLines(sizes, packed).map((l) => indent + l).join('\n')));
+  const lines = [...(folder ? [dataFolderLine(folder)] : []), ...headLines(sizes, packed)];
+  fs.writeFileSync(indexFile, page.replace(MARK, () => lines.map((l) => indent + l).join('\n')));
   return {sizes, pictures};
 }
 

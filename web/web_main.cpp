@@ -6,11 +6,14 @@
 
 #include "app/game_hooks.h"
 #include "app/page_probe.h"
+#include "platform/loader/game_identity.h"
 #include "platform/loader/scene_loader.h"
 #include "platform/web/web_host.h"
 
 int main(int argc, char** argv) {
     eng::web::WebOptions options;
+    // The game's own data folder, as the page named it when it opened the folder early.
+    options.backend.dataDir = "/" + eng::peekGameIdentity("/content").webFolder;
     for (int i = 1; i < argc; ++i)
         if (argv[i] && std::string_view(argv[i]) == "--test-mode") options.testMode = true;
     // The scene is read while the data folder is mounted: only its start reads saved data.

@@ -29,6 +29,7 @@ void buildObject(Scene& scene, GameObject o, StagedObject& s) {
 
 void buildScene(Engine& engine, StagedScene& staged, AssetStager& assets) {
     assets.commit(engine.assets());
+    engine.setGameName(staged.gameName);
     engine.camera() = staged.camera;
     engine.canvasScaler() = staged.scaler;
     Scene& scene = engine.scene();

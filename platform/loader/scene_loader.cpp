@@ -4,6 +4,7 @@
 
 #include "platform/loader/asset_stager.h"
 #include "platform/loader/file_bytes.h"
+#include "platform/loader/game_identity.h"
 #include "platform/loader/json_text.h"
 #include "platform/loader/scene_builder.h"
 #include "platform/loader/scene_reader.h"
@@ -42,6 +43,7 @@ LoadResult loadSceneFromString(Engine& engine, std::string_view json, const std:
     ProblemSink sink(fileLabel, result.problems);
     AssetStager assets(sceneDir, engine.assets());
     StagedScene staged;
+    staged.gameName = derivedIdentity(sceneDir).name;  // unless the scene names its game
     staged.camera = engine.camera();
     staged.scaler = engine.canvasScaler();
     SceneReader(sink, assets, engine.registry(), staged, sceneDir, sources ? &lines : nullptr).read(*doc);

@@ -1,5 +1,6 @@
 #include "platform/loader/scene_reader.h"
 
+#include "platform/loader/game_identity.h"
 #include "platform/loader/json_field_reader.h"
 #include "platform/loader/part_reader.h"
 #include "platform/limits.h"
@@ -15,10 +16,12 @@ void SceneReader::read(const Json& doc) {
         top.expected("a scene object { \"root\": ... }", doc);
         return;
     }
-    checkKeys(doc, {"camera", "referenceResolution", "canvasScaler", "pictures", "preload", "root", "templates"}, top,
-              "");
+    checkKeys(doc, {"game", "camera", "referenceResolution", "canvasScaler", "pictures", "preload", "root", "templates"},
+              top, "");
     if (!includes_.gather(doc)) return;
     readSettings(doc);
+    if (const auto it = doc.find("game"); it != doc.end())
+        if (const auto id = readGameIdentity(*it, top)) out_.gameName = id->name;
     // Every picture setting comes before the first object that names a picture.
     if (const auto it = doc.find("pictures"); it != doc.end()) readPictureTable(*it);
     for (const IncludedFile* f : includes_.files()) {

@@ -65,6 +65,7 @@ struct PendingRef {
 };
 
 struct StagedScene {
+    std::string gameName;  // see game_identity.h
     Camera camera;
     CanvasScaler scaler;
     std::unique_ptr<StagedObject> root;

@@ -64,6 +64,8 @@ TEST(AppOptions, MistakesAreRefusedWithAReason) {
         {{"scene"}, "unknown argument 'scene'"},
         {{"--scene"}, "--scene needs a path"},
         {{"--scene="}, "--scene needs a path"},
+        {{"--new"}, "--new needs a path"},
+        {{"--new", "d", "--scene", "s"}, "--new DIR goes alone"},
         {{"--platform", "phone"}, "unknown platform 'phone' (expected desktop, web or android)"},
         {{"--platform"}, "--platform needs desktop, web or android"},
         {{"--seed", "-1"}, "--seed needs a whole number"},

@@ -138,6 +138,14 @@ export function createSyncFiles(flush, {onError = (e) => console.error('SyncFile
 // the files, in the same transaction.
 export const DATA_FOLDER = {name: '/persistent', version: 21, store: 'FILE_DATA', generationKey: 'escape:generation'};
 
+// The game's own folder, which the build names in the page's head (web/page-head.mjs);
+// a page without it keeps the default name.
+export function pageDataFolderName(doc = typeof document !== 'undefined' ? document : null) {
+  const meta = doc && doc.querySelector ? doc.querySelector('meta[name="escape-data-folder"]') : null;
+  const name = meta ? meta.getAttribute('content') : null;
+  return name && /^\/[A-Za-z0-9][A-Za-z0-9_.-]*$/.test(name) && !name.includes('..') ? name : DATA_FOLDER.name;
+}
+
 // As the runtime words an error for the console.
 export function describeError(err) {
   if (!err) return 'unknown error';
@@ -389,7 +397,7 @@ function counted(response, onBytes) {
 // ---- The page -------------------------------------------------------------------------
 function runPage() {
   // First of all, as it needs nothing else: the game's data folder (see openDataFolder).
-  const dataFolder = openDataFolder({indexedDB: () => window.indexedDB});
+  const dataFolder = openDataFolder({name: pageDataFolderName(), indexedDB: () => window.indexedDB});
   const params = new URLSearchParams(location.search);
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('canvas');

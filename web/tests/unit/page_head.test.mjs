@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {headLines, packedElement} from '../../page-head.mjs';
-import {packedBytes} from '../../page/host.mjs';
+import {dataFolderLine, dataFolderName, headLines, packedElement} from '../../page-head.mjs';
+import {DATA_FOLDER, packedBytes, pageDataFolderName} from '../../page/host.mjs';
 
 // The element as the browser reads it: attributes, and the raw text up to the first "</script".
 function parse(html) {
@@ -43,4 +43,20 @@ test('the head preloads the wasm and the page\'s own files, packs the rest and g
   assert.deepEqual(JSON.parse(sizeLine.replace(/^<script[^>]*>|<\/script>$/g, '')), sizes);
   assert.equal(parse(lines.find((l) => l.includes('data-picture'))).attrs['data-picture'], 'content/pictures/a%20b.svg');
   assert.ok(!lines.some((l) => l.includes('href="escape-room.js"')), 'a packed script is not asked for as well');
+});
+
+test('the page opens the data folder of the game it was built for, and the bundled game keeps its own', () => {
+  // The head line as the page reads it back.
+  const pageOf = (line) => ({querySelector: () => (line ? {getAttribute: () => line.match(/content="([^"]*)"/)[1]} : null)});
+  const cases = [
+    ['the bundled game', {game: {name: 'Tarvo_Brennock_Escape_Game', desktopFolder: 'escape-room', webFolder: 'persistent'}}, '/persistent'],
+    ['a game with its name only', {game: {name: 'Lighthouse'}}, '/Lighthouse'],
+    ['a scene that names no game', {root: {}}, DATA_FOLDER.name],
+  ];
+  for (const [what, scene, folder] of cases) {
+    const name = dataFolderName(scene);
+    assert.equal(pageDataFolderName(pageOf(name ? dataFolderLine(name) : null)), folder, what);
+  }
+  for (const bad of ['/../x', '/a/b', 'x', '/.hidden', '/a..b'])
+    assert.equal(pageDataFolderName(pageOf(`content="${bad}"`)), DATA_FOLDER.name, `refused: ${bad}`);
 });
