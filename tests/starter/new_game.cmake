@@ -1,5 +1,5 @@
-# escape-room --new into a fresh folder, then the new game's own walkthrough, as an author
-# runs them; a second --new into the same folder is refused and changes nothing.
+# escape-room --new into a fresh folder, then --check (no problem and no warning) and the new
+# game's own walkthrough, as an author runs them; a second --new into the same folder is refused and changes nothing.
 # Usage: cmake -D RUNNER=escape-room -D OUT=folder -P new_game.cmake
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
@@ -11,6 +11,10 @@ endif()
 file(READ "${game}/scene.json" scene)
 if(NOT scene MATCHES "\"name\": \"Harbour_Lights\"")
   message(FATAL_ERROR "the new game is not named after its folder")
+endif()
+execute_process(COMMAND "${RUNNER}" --check --scene "${game}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc STREQUAL "0" OR NOT "${out}${err}" STREQUAL "")
+  message(FATAL_ERROR "the new game does not pass --check cleanly (${rc}): ${out}${err}")
 endif()
 execute_process(COMMAND "${RUNNER}" --headless --scene "${game}" --script "${game}/walkthrough.txt"
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 100)
