@@ -20,12 +20,17 @@ constexpr int kMaxCanvasSide = 4096;
 
 DesktopBackend::DesktopBackend(DesktopBackendOptions options)
     : options_(std::move(options)),
+      rasters_(options_.cacheDir.empty()
+                   ? nullptr
+                   : std::make_unique<RasterStore>(options_.cacheDir, [this](const std::string& m) { report(m); })),
       renderer_([this](const std::string& m) { report(m); }, options_.renderThreads),
       cursors_([this](const std::string& m) { report(m); }),
       audio_([this](const std::string& m) { report(m); }),
       http_(desktop::HttpClientOptions{options_.httpTimeoutSeconds}),
       opener_(options_.urlOpener),
-      notifier_(options_.appName) {}
+      notifier_(options_.appName) {
+    renderer_.setRasterStore(rasters_.get());
+}
 
 DesktopBackend::~DesktopBackend() = default;
 

@@ -39,6 +39,7 @@ int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>
     DesktopBackendOptions b;
     b.platform = options.platform;
     b.dataDir = desktop::dataDirFromEnvironment(options.dataDir, options.appName);
+    b.cacheDir = desktop::cacheDirFromEnvironment(options.cacheDir, options.appName);
     b.httpTimeoutSeconds = options.httpTimeoutSeconds;
     b.urlOpener = options.urlOpener;
     DesktopBackend backend(b);  // its parts make nothing of SDL's until they are used
