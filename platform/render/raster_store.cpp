@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
+#include <utility>
 
 #include "platform/limits.h"
 
@@ -104,21 +107,23 @@ RasterKey RasterKey::of(std::string_view svgText, int width, uint64_t rasteriser
     return RasterKey{hashBytes(svgText.data(), svgText.size()), svgText.size(), rasteriser, width};
 }
 
-std::string RasterStore::pathFor(const RasterKey& key) const {
+namespace {
+
+std::string fileName(const RasterKey& key) {
     std::string name(16, '0');
     for (int i = 0; i < 16; ++i) name[size_t(i)] = hexDigit(unsigned(key.contentHash >> (60 - 4 * i)));
-    return (std::filesystem::path(dir_) / (name + "-" + std::to_string(key.width) + ".raster")).string();
+    return name + "-" + std::to_string(key.width) + ".raster";
 }
 
-bool RasterStore::load(const RasterKey& key, Bitmap& out) {
-    const int fd = ::open(pathFor(key).c_str(), O_RDONLY | O_CLOEXEC);
+// A raster file whole: its header makes sense, its size matches and its checksum holds.
+bool readRaster(const std::string& path, RasterKey& key, Bitmap& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     FileHeader h{};
     bool ok = ::fstat(fd, &st) == 0 && readAll(fd, &h, sizeof h) && std::memcmp(h.magic, kMagic, 8) == 0 &&
-              h.format == kFormat && h.contentHash == key.contentHash && h.contentSize == key.contentSize &&
-              h.rasteriser == key.rasteriser && h.requestedWidth == key.width && h.width > 0 && h.height > 0 &&
-              h.width <= kMaxPictureSide && h.height <= kMaxPictureSide &&
+              h.format == kFormat && h.width > 0 && h.height > 0 && h.width <= kMaxPictureSide &&
+              h.height <= kMaxPictureSide &&
               uint64_t(st.st_size) == sizeof h + uint64_t(h.width) * uint64_t(h.height) * 4;
     Bitmap bitmap;
     if (ok) {
@@ -128,8 +133,75 @@ bool RasterStore::load(const RasterKey& key, Bitmap& out) {
     ::close(fd);
     if (!ok) return false;
     bitmap.opaque = (h.flags & kOpaque) != 0;
+    key = RasterKey{h.contentHash, h.contentSize, h.rasteriser, h.requestedWidth};
     out = std::move(bitmap);
     return true;
+}
+
+bool sameKey(const RasterKey& a, const RasterKey& b) {
+    return a.contentHash == b.contentHash && a.contentSize == b.contentSize && a.rasteriser == b.rasteriser &&
+           a.width == b.width;
+}
+
+// A name in start.list is one this store makes, never a path elsewhere.
+bool isRasterName(const std::string& name) {
+    const size_t dash = name.find('-');
+    if (dash != 16 || name.size() < 25 || name.compare(name.size() - 7, 7, ".raster") != 0) return false;
+    for (size_t i = 0; i < name.size() - 7; ++i)
+        if (i != dash && !std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+constexpr size_t kMaxListed = 32;  // a first frame's pictures; more is not a list this store wrote
+
+}  // namespace
+
+std::string RasterStore::pathFor(const RasterKey& key) const {
+    return (std::filesystem::path(dir_) / fileName(key)).string();
+}
+
+std::string RasterStore::listPath() const { return (std::filesystem::path(dir_) / "start.list").string(); }
+
+bool RasterStore::load(const RasterKey& key, Bitmap& out) {
+    const std::string name = fileName(key);
+    auto ahead = prefetched_.find(name);
+    if (ahead != prefetched_.end()) {
+        const bool ok = sameKey(ahead->second.key, key);
+        if (ok) out = std::move(ahead->second.bitmap);
+        prefetched_.erase(ahead);
+        if (ok) {
+            used_.push_back(name);
+            return true;
+        }
+    }
+    RasterKey found;
+    Bitmap bitmap;
+    if (!readRaster(pathFor(key), found, bitmap) || !sameKey(found, key)) return false;
+    out = std::move(bitmap);
+    used_.push_back(name);
+    return true;
+}
+
+void RasterStore::prefetchStart() {
+    if (dir_.empty()) return;
+    std::ifstream in(listPath());
+    for (std::string name; std::getline(in, name) && listed_.size() < kMaxListed;) {
+        if (!isRasterName(name)) continue;
+        listed_.push_back(name);
+        Kept kept;
+        if (readRaster((std::filesystem::path(dir_) / name).string(), kept.key, kept.bitmap))
+            prefetched_[name] = std::move(kept);
+    }
+}
+
+void RasterStore::rememberStart() {
+    if (std::exchange(remembered_, true)) return;
+    prefetched_.clear();
+    if (used_.size() > kMaxListed) used_.resize(kMaxListed);
+    if (used_ == listed_ || used_.empty() || disabled_ || !makeDir()) return;
+    std::string text;
+    for (const std::string& name : used_) text += name + "\n";
+    writeAtomically(listPath(), [&](int fd) { return writeAll(fd, text.data(), text.size()); });
 }
 
 void RasterStore::fail(const std::string& why) {
@@ -140,17 +212,38 @@ void RasterStore::fail(const std::string& why) {
     else std::fprintf(stderr, "render: %s\n", message.c_str());
 }
 
-void RasterStore::save(const RasterKey& key, const Bitmap& bitmap) {
-    if (disabled_ || bitmap.empty() || dir_.empty()) return;
-    if (!dirMade_) {
-        std::error_code ec;
-        std::filesystem::create_directories(dir_, ec);
-        if (ec || !std::filesystem::is_directory(dir_, ec)) {
-            fail(ec ? ec.message() : "not a folder");
-            return;
-        }
-        dirMade_ = true;
+bool RasterStore::makeDir() {
+    if (dirMade_) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
+    if (ec || !std::filesystem::is_directory(dir_, ec)) {
+        fail(ec ? ec.message() : "not a folder");
+        return false;
     }
+    return dirMade_ = true;
+}
+
+bool RasterStore::writeAtomically(const std::string& path, const std::function<bool(int fd)>& write) {
+    const std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        fail(std::strerror(errno));
+        return false;
+    }
+    errno = 0;
+    bool ok = write(fd);
+    int error = ok ? 0 : (errno ? errno : ENOSPC);  // a write of 0 bytes is a full disk
+    if (::close(fd) != 0 && ok) ok = false, error = errno;
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false, error = errno;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        fail(std::strerror(error));
+    }
+    return ok;
+}
+
+void RasterStore::save(const RasterKey& key, const Bitmap& bitmap) {
+    if (disabled_ || bitmap.empty() || dir_.empty() || !makeDir()) return;
     FileHeader h{};
     std::memcpy(h.magic, kMagic, 8);
     h.format = kFormat;
@@ -162,23 +255,10 @@ void RasterStore::save(const RasterKey& key, const Bitmap& bitmap) {
     h.width = bitmap.width;
     h.height = bitmap.height;
     h.checksum = checksumOf(h, bitmap);
-
-    const std::string path = pathFor(key);
-    const std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        fail(std::strerror(errno));
-        return;
-    }
-    errno = 0;
-    bool ok = writeAll(fd, &h, sizeof h) && writeAll(fd, bitmap.pixels.data(), bitmap.pixels.size() * 4);
-    int error = ok ? 0 : (errno ? errno : ENOSPC);  // a write of 0 bytes is a full disk
-    if (::close(fd) != 0 && ok) ok = false, error = errno;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false, error = errno;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        fail(std::strerror(error));
-    }
+    if (writeAtomically(pathFor(key), [&](int fd) {
+            return writeAll(fd, &h, sizeof h) && writeAll(fd, bitmap.pixels.data(), bitmap.pixels.size() * 4);
+        }))
+        used_.push_back(fileName(key));
 }
 
 }  // namespace eng

@@ -14,13 +14,19 @@
 //   (another run at the same time) never sees half a file.
 // - A folder that cannot be made or written (read-only, full) means rasters are not kept:
 //   that is reported once, later saves are skipped, the game draws as before.
-// Used from one thread (the renderer's caller).
+// - A start reads ahead: the rasters the last start's first frame used are named in the
+//   folder's "start.list" (rememberStart), and prefetchStart reads them into memory on
+//   another thread while the window opens, so the first frame finds them there.
+// Used from one thread (the renderer's caller); prefetchStart may run on another before
+// any other call, and must have returned before the next one.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/render/bitmap.h"
 
@@ -45,17 +51,34 @@ public:
     // Keeps `bitmap` for `key` (quietly does nothing once the folder has failed).
     void save(const RasterKey& key, const Bitmap& bitmap);
 
+    // Reads the rasters named in start.list into memory (load takes each one once).
+    void prefetchStart();
+    // Names the rasters loaded or saved so far in start.list (when they changed) and lets go
+    // of read-ahead rasters that were not asked for. Once a run: later calls do nothing.
+    void rememberStart();
+    size_t prefetched() const { return prefetched_.size(); }
+
     const std::string& dir() const { return dir_; }
     std::string pathFor(const RasterKey& key) const;
     bool disabled() const { return disabled_; }  // a save failed: no more are tried
 
 private:
+    struct Kept {
+        RasterKey key;
+        Bitmap bitmap;
+    };
     void fail(const std::string& why);
+    bool makeDir();
+    bool writeAtomically(const std::string& path, const std::function<bool(int fd)>& write);
+    std::string listPath() const;
 
     std::string dir_;
     Logger log_;
     bool dirMade_ = false;
     bool disabled_ = false;
+    bool remembered_ = false;
+    std::unordered_map<std::string, Kept> prefetched_;  // by file name
+    std::vector<std::string> listed_, used_;            // file names: in start.list, and this run's
 };
 
 // A 64-bit hash of bytes (not cryptographic: it finds files by content and damage in them).

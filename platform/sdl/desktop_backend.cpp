@@ -119,7 +119,9 @@ void DesktopBackend::present(const DrawList& list, const Assets& assets) {
         window_.show(Bitmap{}, lastBox_);
         return;
     }
-    window_.show(renderer_.render(list, assets, w, h), lastBox_);
+    const Bitmap& frame = renderer_.render(list, assets, w, h);
+    if (rasters_) rasters_->rememberStart();  // the pictures of the first frame drawn
+    window_.show(frame, lastBox_);
 }
 
 void DesktopBackend::setCursor(Sprite cursor, Vec2 hotSpot, const Assets& assets) {

@@ -42,6 +42,12 @@ public:
     // initialises its own when needed). Failures are reported to the log.
     bool openWindow(const desktop::WindowOptions& options, std::string* error = nullptr);
     bool openAudio() { return audio_.open(); }
+    // Reads the pictures the last start's first frame took from the cache folder into memory
+    // (raster_store.h). May run on another thread while the window opens; returns before the
+    // first present.
+    void prefetchPictures() {
+        if (rasters_) rasters_->prefetchStart();
+    }
 
     // The engine whose canvas scaler fits the view, whose input gets the events and whose
     // log gets the backend's reports.

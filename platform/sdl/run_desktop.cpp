@@ -56,7 +56,13 @@ int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>
     const auto problem = dataFolderProblem(b.dataDir);
     std::future<bool> loading;
     if (!problem) loading = std::async(std::launch::async, [&] { return setup(engine); });
-    const auto loaded = [&] { return !loading.valid() || loading.get(); };
+    // The first frame's pictures are read from the cache folder meanwhile, on a thread of
+    // their own (the backend's renderer is not used until the first frame).
+    std::future<void> prefetching = std::async(std::launch::async, [&] { backend.prefetchPictures(); });
+    const auto loaded = [&] {
+        prefetching.wait();
+        return !loading.valid() || loading.get();
+    };
 
     if (!startSdl()) {
         loaded();

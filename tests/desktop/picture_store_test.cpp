@@ -32,12 +32,18 @@ protected:
         uint32_t left = 0, right = 0;  // what the window shows there
         std::vector<std::string> logged;
     };
-    Start start(const std::string& cacheDir) {
+    // With `readAhead`, the pictures are read ahead and their files removed before the frame.
+    Start start(const std::string& cacheDir, bool readAhead = false) {
         Start s;
         eng::DesktopBackendOptions o;
         o.dataDir = dir_.file("data");
         o.cacheDir = cacheDir;
         eng::DesktopBackend backend(o);
+        if (readAhead) {
+            backend.prefetchPictures();  // as the desktop run does while the window opens
+            for (const auto& e : std::filesystem::directory_iterator(cacheDir))
+                if (e.path().extension() == ".raster") std::filesystem::remove(e.path());
+        }
         eng::Engine engine(backend);
         backend.attach(engine);
         eng::desktop::WindowOptions w;
@@ -89,6 +95,11 @@ TEST_F(PictureStore, ASecondStartTakesItsPicturesFromTheCacheFolder) {
     EXPECT_EQ(second.right, kBlueShown);
     EXPECT_EQ(second.left, first.left);
     EXPECT_EQ(second.right, first.right);
+
+    // Read ahead, the first frame's pictures come from memory: the files may be gone by then.
+    const Start third = start(cache, true);
+    EXPECT_EQ(third.rasterisations, 0);
+    EXPECT_EQ(third.left, kRedShown);
 }
 
 TEST_F(PictureStore, ACacheFolderThatCannotBeWrittenStillPlays) {

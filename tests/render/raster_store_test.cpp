@@ -278,4 +278,50 @@ TEST_F(RasterStoreTest, SavesLeaveOnlyWholeFiles) {
     }
 }
 
+TEST_F(RasterStoreTest, AStartReadsAheadWhatTheLastStartsFirstFrameUsed) {
+    Bitmap title(30, 20, 0xFF0000FF), other(5, 5, 0xFFFF0000);
+    const RasterKey titleKey = RasterKey::of(kHalves, 30, 1), otherKey = RasterKey::of(kSwapped, 5, 1);
+    {
+        RasterStore last(store_);
+        last.save(titleKey, title);
+        last.rememberStart();
+        last.save(otherKey, other);  // after the first frame: not part of a start
+        last.rememberStart();
+    }
+    EXPECT_EQ(readBytes(store_ + "/start.list"), fs::path(RasterStore(store_).pathFor(titleKey)).filename().string() + "\n");
+
+    RasterStore next(store_);
+    next.prefetchStart();
+    EXPECT_EQ(next.prefetched(), 1u);
+    fs::remove(next.pathFor(titleKey));  // what is in memory is served without the file
+    Bitmap back;
+    ASSERT_TRUE(next.load(titleKey, back));
+    EXPECT_TRUE(back.pixels == title.pixels);
+    EXPECT_FALSE(next.load(titleKey, back)) << "a read-ahead raster is served once";
+    EXPECT_TRUE(next.load(otherKey, back));
+
+    // Read ahead under another rasteriser version: the same file name, not served.
+    RasterStore stale(store_);
+    stale.save(titleKey, title);
+    stale.prefetchStart();
+    EXPECT_EQ(stale.prefetched(), 1u);
+    EXPECT_FALSE(stale.load(RasterKey::of(kHalves, 30, 2), back));
+    // Read ahead and not asked for: let go after the first frame.
+    RasterStore unused(store_);
+    unused.prefetchStart();
+    unused.rememberStart();
+    EXPECT_EQ(unused.prefetched(), 0u);
+}
+
+TEST_F(RasterStoreTest, AStartListOfOtherNamesReadsNothing) {
+    fs::create_directories(store_);
+    RasterStore(store_).save(RasterKey::of(kHalves, 30, 1), Bitmap(30, 20, 0xFF0000FF));
+    writeText(dir_ + "/elsewhere.raster", readBytes(RasterStore(store_).pathFor(RasterKey::of(kHalves, 30, 1))));
+    writeText(store_ + "/start.list",
+              "../elsewhere.raster\nnot a name\n0123456789abcdef-12.raster\n0123456789abcdeg-1.raster\n\n");
+    RasterStore store(store_);
+    store.prefetchStart();
+    EXPECT_EQ(store.prefetched(), 0u);
+}
+
 }  // namespace
