@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -130,6 +132,7 @@ bool readRaster(const std::string& path, RasterKey& key, Bitmap& out) {
         bitmap = Bitmap(h.width, h.height);
         ok = readAll(fd, bitmap.pixels.data(), bitmap.pixels.size() * 4) && checksumOf(h, bitmap) == h.checksum;
     }
+    if (ok) ::futimens(fd, nullptr);  // used now: the last to go when the folder is trimmed
     ::close(fd);
     if (!ok) return false;
     bitmap.opaque = (h.flags & kOpaque) != 0;
@@ -242,8 +245,46 @@ bool RasterStore::writeAtomically(const std::string& path, const std::function<b
     return ok;
 }
 
+void RasterStore::trim(uint64_t limit) {
+    namespace fs = std::filesystem;
+    struct File {
+        fs::file_time_type used;
+        uint64_t bytes;
+        fs::path path;
+    };
+    std::vector<File> files;
+    uint64_t total = 0;
+    std::error_code ec;
+    const auto dayAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        const std::string name = path.filename().string();
+        std::error_code fileError;
+        const auto used = fs::last_write_time(path, fileError);
+        if (fileError) continue;
+        if (path.extension() == ".tmp") {
+            if (used < dayAgo) fs::remove(path, fileError);  // left by a run that stopped mid-save
+            continue;
+        }
+        if (!isRasterName(name)) continue;
+        const uint64_t bytes = fs::file_size(path, fileError);
+        if (fileError) continue;
+        total += bytes;
+        if (std::find(used_.begin(), used_.end(), name) == used_.end()) files.push_back({used, bytes, path});
+    }
+    std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.used < b.used; });
+    for (const File& f : files) {
+        if (total <= limit) break;
+        std::error_code removeError;
+        if (fs::remove(f.path, removeError)) total -= f.bytes;
+    }
+}
+
 void RasterStore::save(const RasterKey& key, const Bitmap& bitmap) {
     if (disabled_ || bitmap.empty() || dir_.empty() || !makeDir()) return;
+    // Room for this one; the folder is read once a run, when the first raster is saved.
+    const uint64_t bytes = sizeof(FileHeader) + bitmap.pixels.size() * 4;
+    if (!std::exchange(trimmed_, true)) trim(maxBytes_ - std::min(maxBytes_, bytes));
     FileHeader h{};
     std::memcpy(h.magic, kMagic, 8);
     h.format = kFormat;

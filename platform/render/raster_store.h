@@ -14,6 +14,8 @@
 //   (another run at the same time) never sees half a file.
 // - A folder that cannot be made or written (read-only, full) means rasters are not kept:
 //   that is reported once, later saves are skipped, the game draws as before.
+// - The folder is held to a size (maxBytes): at a run's first save, the rasters used least
+//   recently (a load marks a file used) go first, never one this run has used.
 // - A start reads ahead: the rasters the last start's first frame used are named in the
 //   folder's "start.list" (rememberStart), and prefetchStart reads them into memory on
 //   another thread while the window opens, so the first frame finds them there.
@@ -44,7 +46,10 @@ struct RasterKey {
 class RasterStore {
 public:
     using Logger = std::function<void(const std::string&)>;
-    explicit RasterStore(std::string dir, Logger log = {}) : dir_(std::move(dir)), log_(std::move(log)) {}
+    static constexpr uint64_t kDefaultMaxBytes = uint64_t(512) << 20;  // the game at two sizes
+
+    explicit RasterStore(std::string dir, Logger log = {}, uint64_t maxBytes = kDefaultMaxBytes)
+        : dir_(std::move(dir)), log_(std::move(log)), maxBytes_(maxBytes) {}
 
     // The raster kept for `key`; false when there is none or it is not usable as it stands.
     bool load(const RasterKey& key, Bitmap& out);
@@ -71,9 +76,12 @@ private:
     bool makeDir();
     bool writeAtomically(const std::string& path, const std::function<bool(int fd)>& write);
     std::string listPath() const;
+    void trim(uint64_t limit);  // to at most `limit` bytes of rasters
 
     std::string dir_;
     Logger log_;
+    uint64_t maxBytes_;
+    bool trimmed_ = false;
     bool dirMade_ = false;
     bool disabled_ = false;
     bool remembered_ = false;

@@ -5,6 +5,7 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -322,6 +323,42 @@ TEST_F(RasterStoreTest, AStartListOfOtherNamesReadsNothing) {
     RasterStore store(store_);
     store.prefetchStart();
     EXPECT_EQ(store.prefetched(), 0u);
+}
+
+TEST_F(RasterStoreTest, TheFolderIsHeldToItsSizeLeastRecentlyUsedFirst) {
+    // Four rasters of 1,064 bytes each, used (by their files' times) in the order a, b, c, d.
+    const Bitmap picture(16, 16, 0xFF0000FF);
+    const uint64_t fileBytes = 64 + 16 * 16 * 4;
+    const RasterKey a = RasterKey::of("a", 16, 1), b = RasterKey::of("b", 16, 1), c = RasterKey::of("c", 16, 1),
+                    d = RasterKey::of("d", 16, 1), e = RasterKey::of("e", 16, 1);
+    {
+        RasterStore fill(store_);
+        for (const RasterKey& k : {a, b, c, d}) fill.save(k, picture);
+    }
+    const auto now = fs::file_time_type::clock::now();
+    int age = 10;
+    for (const RasterKey& k : {a, b, c, d}) fs::last_write_time(RasterStore(store_).pathFor(k), now - std::chrono::hours(age--));
+    writeText(store_ + "/left.123.tmp", "half a file");
+    fs::last_write_time(store_ + "/left.123.tmp", now - std::chrono::hours(48));
+
+    // A run loads b, so b is the most recently used; with room for three, the next run
+    // saves e and loads c before that (what a run uses stays).
+    Bitmap back;
+    ASSERT_TRUE(RasterStore(store_).load(b, back));
+    RasterStore store(store_, {}, 3 * fileBytes);
+    ASSERT_TRUE(store.load(c, back));
+    store.save(e, picture);
+    struct Case {
+        const char* what;
+        RasterKey key;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a, the least recently used", a, false}, {"d, the next", d, false},  {"b, loaded by the last run", b, true},
+        {"c, loaded by this run", c, true},        {"e, just saved", e, true},
+    };
+    for (const Case& k : cases) EXPECT_EQ(fs::exists(store.pathFor(k.key)), k.kept) << k.what;
+    EXPECT_FALSE(fs::exists(store_ + "/left.123.tmp")) << "a day-old part file is cleared away";
 }
 
 }  // namespace
