@@ -55,7 +55,8 @@ BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 // close, which is not part of the start). Peak resident memory is the child's. Needs a
 // display (an X server or Xvfb in $DISPLAY); skipped without one.
 // The pictures' cache folder is a private one ($ESCAPE_CACHE_DIR): a second start (filled
-// by an untimed start first) and a first start (emptied before each).
+// by an untimed start first), a first start (emptied before each), and a start with a
+// cache folder that cannot be made (every start rasterises, as before there was a cache).
 struct Child {
     double firstFrameSeconds = -1, exitSeconds = 0;
     long peakKiB = 0;
@@ -97,16 +98,20 @@ Child startDesktop(const std::string& data, const std::string& cache) {
     return result;
 }
 
-void DesktopProcessFirstFrame(benchmark::State& state, bool emptyCache) {
+enum class CacheFolder { Filled, Empty, Unusable };
+
+void DesktopProcessFirstFrame(benchmark::State& state, CacheFolder folder) {
+    const bool emptyCache = folder == CacheFolder::Empty;
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no $DISPLAY: run under xvfb-run");
         return;
     }
     const auto tmp = std::filesystem::temp_directory_path();
     const std::string data = (tmp / "escape-startup-bench-desktop").string();
-    const std::string cache = (tmp / "escape-startup-bench-cache").string();
-    std::filesystem::remove_all(cache);
-    if (!emptyCache && !startDesktop(data, cache).ok) {
+    const std::string cache =
+        folder == CacheFolder::Unusable ? "/dev/null/cache" : (tmp / "escape-startup-bench-cache").string();
+    if (folder != CacheFolder::Unusable) std::filesystem::remove_all(cache);
+    if (folder == CacheFolder::Filled && !startDesktop(data, cache).ok) {
         state.SkipWithError("escape-room did not show a first frame and exit cleanly");
         return;
     }
@@ -132,11 +137,15 @@ void DesktopProcessFirstFrame(benchmark::State& state, bool emptyCache) {
     state.counters["peak_rss_MiB"] = peakKiB / 1024.0;
     if (runs) state.counters["to_exit_ms"] = exitMs / runs;
 }
-BENCHMARK_CAPTURE(DesktopProcessFirstFrame, second_start, false)
+BENCHMARK_CAPTURE(DesktopProcessFirstFrame, second_start, CacheFolder::Filled)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(10);
-BENCHMARK_CAPTURE(DesktopProcessFirstFrame, first_start, true)
+BENCHMARK_CAPTURE(DesktopProcessFirstFrame, first_start, CacheFolder::Empty)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
+BENCHMARK_CAPTURE(DesktopProcessFirstFrame, no_cache, CacheFolder::Unusable)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(10);
