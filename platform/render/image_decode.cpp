@@ -128,10 +128,33 @@ bool rasteriseSvgFile(const std::string& path, int width, DecodedImage& out, std
 
 bool rasteriseSvgFile(const std::string& path, int width, Bitmap& out, std::string* error, BandPool* strips) {
     const auto text = svgText(path, error);
-    if (!text) return false;
-    if (strips && rasteriseSvgInStrips(*text, width, *strips, out)) return true;
-    SDL_Surface* surface = svgSurface(*text, path, width, error);
+    return text && rasteriseSvgText(*text, path, width, out, error, strips);
+}
+
+bool readSvgText(const std::string& path, std::string& text, std::string* error) {
+    auto read = svgText(path, error);
+    if (!read) return false;
+    text = std::move(*read);
+    return true;
+}
+
+bool rasteriseSvgText(const std::string& text, const std::string& path, int width, Bitmap& out, std::string* error,
+                      BandPool* strips) {
+    if (strips && rasteriseSvgInStrips(text, width, *strips, out)) return true;
+    SDL_Surface* surface = svgSurface(text, path, width, error);
     return surface && fromSurface(surface, out, error, path);
+}
+
+uint64_t svgRasteriserVersion(bool inStrips) {
+    // Raise when the rasters this code makes change (the strip cut, the premultiplying).
+    constexpr uint64_t kRevision = 1;
+    const SDL_version* image = IMG_Linked_Version();
+    uint64_t v = kRevision;
+    v = v * 1000 + image->major;
+    v = v * 1000 + image->minor;
+    v = v * 1000 + image->patch;
+    if (inStrips) v = (v * 100 + kSvgStrips) * 1000003 + uint64_t(kMinStripPixels);
+    return v;
 }
 
 bool decodeImageToSprite(const std::string& bytes, SpriteInfo& out) {

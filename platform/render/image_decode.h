@@ -30,6 +30,16 @@ bool rasteriseSvgFile(const std::string& path, int width, DecodedImage& out, std
 bool rasteriseSvgFile(const std::string& path, int width, Bitmap& out, std::string* error = nullptr,
                       BandPool* strips = nullptr);
 
+// The SVG file's text; false (and `error`) when it cannot be read or is plainly not an SVG
+// document.
+bool readSvgText(const std::string& path, std::string& text, std::string* error = nullptr);
+// Rasterises SVG text (read from `path`, which names it in errors) as rasteriseSvgFile does.
+bool rasteriseSvgText(const std::string& text, const std::string& path, int width, Bitmap& out,
+                      std::string* error = nullptr, BandPool* strips = nullptr);
+// Names the rasteriser (SDL_image's version and how this code cuts strips): a raster kept
+// from another version is made again. `inStrips`: made with strip threads.
+uint64_t svgRasteriserVersion(bool inStrips);
+
 // True for file names ending in ".svg" (any case).
 bool isSvgPath(const std::string& path);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/render/image_decode.h"
+#include "platform/render/raster_store.h"
 
 namespace eng {
 
@@ -61,13 +62,25 @@ const Bitmap* PictureCache::fromFile(const SpriteInfo& info) {
 
 const Bitmap* PictureCache::rasterise(const std::string& path, int step, int width) {
     Bitmap raster;
-    std::string error;
-    ++rasterisations_;
-    if (!rasteriseSvgFile(path, width, raster, &error, strips_)) {
+    std::string text, error;
+    RasterKey key;
+    bool made = false;
+    if (readSvgText(path, text, &error)) {
+        if (store_) {
+            key = RasterKey::of(text, width, svgRasteriserVersion(strips_ != nullptr));
+            if (store_->load(key, raster)) ++storeLoads_;
+        }
+        if (raster.empty()) {
+            ++rasterisations_;
+            made = rasteriseSvgText(text, path, width, raster, &error, strips_);
+        }
+    }
+    if (raster.empty()) {
         brokenSvgs_.insert(path);  // do not try a broken file again
         report(error);
         return nullptr;
     }
+    if (made && store_) store_->save(key, raster);
     Entry& e = entries_[svgKey(path, step)];
     e.bitmap = std::move(raster);
     return use(e);

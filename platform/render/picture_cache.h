@@ -3,6 +3,8 @@
 // step of 2^(1/4), and a cached raster up to twice the wanted size is reused, so a picture
 // that grows or shrinks in a tween is not rasterised again on every frame. Pictures made
 // at run time come as SpriteInfo::rgba (straight RGBA, rows from the top).
+// With a raster store (raster_store.h), an SVG raster is looked up there by the file's
+// content and the width before it is rasterised, and one that is made is kept there.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,7 @@
 namespace eng {
 
 class BandPool;
+class RasterStore;
 
 class PictureCache {
 public:
@@ -32,9 +35,12 @@ public:
 
     // Large SVG rasters are drawn in strips on these threads (svg_strips.h); none: whole.
     void setStripThreads(BandPool* pool) { strips_ = pool; }
+    // SVG rasters kept between runs (none: always rasterised); the store outlives this.
+    void setStore(RasterStore* store) { store_ = store; }
 
     size_t cachedCount() const { return entries_.size(); }
     int rasterisations() const { return rasterisations_; }  // SVG rasters made so far
+    int storeLoads() const { return storeLoads_; }            // ... and taken from the store
 
     // The SVG size step for a scale: scale = 2^(step/4).
     static int svgStep(float scale);
@@ -63,7 +69,9 @@ private:
     const Assets* lastAssets_ = nullptr;
     uint64_t frame_ = 1;
     int rasterisations_ = 0;
+    int storeLoads_ = 0;
     BandPool* strips_ = nullptr;
+    RasterStore* store_ = nullptr;
 };
 
 }  // namespace eng

@@ -26,6 +26,12 @@ SoftwareRenderer::SoftwareRenderer(Logger log, int threads)
     pictures_.setStripThreads(&bands_);  // pictures are made before the frame's bands are drawn
 }
 
+void SoftwareRenderer::setRasterStore(RasterStore* store) {
+    store_ = store;
+    pictures_.setStore(store);
+    if (previousRenderer_) previousRenderer_->setRasterStore(store);
+}
+
 const Bitmap& SoftwareRenderer::render(const DrawList& list, const Assets& assets, int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
@@ -87,7 +93,10 @@ const Bitmap& SoftwareRenderer::render(const DrawList& list, const Assets& asset
 }
 
 void SoftwareRenderer::blendPrevious(const DrawList& list, const Assets& assets) {
-    if (!previousRenderer_) previousRenderer_ = std::make_unique<SoftwareRenderer>(Logger{}, 1);
+    if (!previousRenderer_) {
+        previousRenderer_ = std::make_unique<SoftwareRenderer>(Logger{}, 1);
+        previousRenderer_->setRasterStore(store_);
+    }
     const Bitmap& shown = previousRenderer_->frame();
     if (previousDrawn_ != list.previous || shown.width != frame_.width || shown.height != frame_.height) {
         previousRenderer_->render(*list.previous, assets, frame_.width, frame_.height);

@@ -49,6 +49,8 @@ public:
     const Bitmap& frame() const { return frame_; }
 
     PictureCache& pictures() { return pictures_; }
+    // SVG rasters kept between runs, for this renderer and the one of a transition's frame.
+    void setRasterStore(RasterStore* store);
     TextCache& texts() { return texts_; }
 
 private:
@@ -78,6 +80,7 @@ private:
     BandPool bands_;
     std::vector<Command> commands_;
     std::map<std::vector<int>, Coverage> coverages_;  // this frame's, by sorted mask indices
+    RasterStore* store_ = nullptr;
 };
 
 }  // namespace eng

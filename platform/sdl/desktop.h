@@ -13,6 +13,8 @@ namespace eng {
 struct DesktopOptions {
     PlatformKind platform = PlatformKind::Desktop;
     std::string dataDir;          // empty: $XDG_DATA_HOME (or ~/.local/share) + "/" + appName
+    std::string cacheDir;         // pictures kept between runs; empty: $ESCAPE_CACHE_DIR, else
+                                  // $XDG_CACHE_HOME (or ~/.cache) + "/" + appName
     std::string appName = "escape-room";
     std::string title = "Escape Room";
     bool fullscreen = false;

@@ -20,12 +20,17 @@ constexpr int kMaxCanvasSide = 4096;
 
 DesktopBackend::DesktopBackend(DesktopBackendOptions options)
     : options_(std::move(options)),
+      rasters_(options_.cacheDir.empty()
+                   ? nullptr
+                   : std::make_unique<RasterStore>(options_.cacheDir, [this](const std::string& m) { report(m); })),
       renderer_([this](const std::string& m) { report(m); }, options_.renderThreads),
       cursors_([this](const std::string& m) { report(m); }),
       audio_([this](const std::string& m) { report(m); }),
       http_(desktop::HttpClientOptions{options_.httpTimeoutSeconds}),
       opener_(options_.urlOpener),
-      notifier_(options_.appName) {}
+      notifier_(options_.appName) {
+    renderer_.setRasterStore(rasters_.get());
+}
 
 DesktopBackend::~DesktopBackend() = default;
 
@@ -114,7 +119,9 @@ void DesktopBackend::present(const DrawList& list, const Assets& assets) {
         window_.show(Bitmap{}, lastBox_);
         return;
     }
-    window_.show(renderer_.render(list, assets, w, h), lastBox_);
+    const Bitmap& frame = renderer_.render(list, assets, w, h);
+    if (rasters_) rasters_->rememberStart();  // the pictures of the first frame drawn
+    window_.show(frame, lastBox_);
 }
 
 void DesktopBackend::setCursor(Sprite cursor, Vec2 hotSpot, const Assets& assets) {

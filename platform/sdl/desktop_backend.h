@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/engine.h"
+#include "platform/render/raster_store.h"
 #include "platform/render/software_renderer.h"
 #include "platform/sdl/cursor_cache.h"
 #include "platform/sdl/event_input.h"
@@ -29,6 +30,7 @@ struct DesktopBackendOptions {
     std::string urlOpener;          // empty: $ESCAPE_URL_OPENER, else xdg-open
     std::string appName = "escape-room";  // names the game's system notifications
     int renderThreads = 0;          // 0: the renderer picks
+    std::string cacheDir;           // SVG rasters kept here between runs (desktop::cacheDirFromEnvironment); empty: none
 };
 
 class DesktopBackend : public Backend {
@@ -40,6 +42,12 @@ public:
     // initialises its own when needed). Failures are reported to the log.
     bool openWindow(const desktop::WindowOptions& options, std::string* error = nullptr);
     bool openAudio() { return audio_.open(); }
+    // Reads the pictures the last start's first frame took from the cache folder into memory
+    // (raster_store.h). May run on another thread while the window opens; returns before the
+    // first present.
+    void prefetchPictures() {
+        if (rasters_) rasters_->prefetchStart();
+    }
 
     // The engine whose canvas scaler fits the view, whose input gets the events and whose
     // log gets the backend's reports.
@@ -88,6 +96,7 @@ public:
     desktop::UrlOpener& opener() { return opener_; }
     size_t requestsOutstanding() const { return http_.outstanding(); }
     uint64_t framesPresented() const { return framesPresented_; }  // frames drawn and shown
+    const PictureCache& pictures() { return renderer_.pictures(); }
     // Where the view was last drawn, in output pixels.
     const desktop::ViewBox& lastViewBox() const { return lastBox_; }
 
@@ -97,6 +106,7 @@ private:
 
     DesktopBackendOptions options_;
     Engine* engine_ = nullptr;
+    std::unique_ptr<RasterStore> rasters_;  // before the renderer, which uses it
     SoftwareRenderer renderer_;
     desktop::SdlWindow window_;
     desktop::CursorCache cursors_;

@@ -39,6 +39,7 @@ int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>
     DesktopBackendOptions b;
     b.platform = options.platform;
     b.dataDir = desktop::dataDirFromEnvironment(options.dataDir, options.appName);
+    b.cacheDir = desktop::cacheDirFromEnvironment(options.cacheDir, options.appName);
     b.httpTimeoutSeconds = options.httpTimeoutSeconds;
     b.urlOpener = options.urlOpener;
     DesktopBackend backend(b);  // its parts make nothing of SDL's until they are used
@@ -55,7 +56,13 @@ int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>
     const auto problem = dataFolderProblem(b.dataDir);
     std::future<bool> loading;
     if (!problem) loading = std::async(std::launch::async, [&] { return setup(engine); });
-    const auto loaded = [&] { return !loading.valid() || loading.get(); };
+    // The first frame's pictures are read from the cache folder meanwhile, on a thread of
+    // their own (the backend's renderer is not used until the first frame).
+    std::future<void> prefetching = std::async(std::launch::async, [&] { backend.prefetchPictures(); });
+    const auto loaded = [&] {
+        prefetching.wait();
+        return !loading.valid() || loading.get();
+    };
 
     if (!startSdl()) {
         loaded();

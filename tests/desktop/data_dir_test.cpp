@@ -47,6 +47,35 @@ TEST(DataDir, ReadsThisProcesssEnvironment) {
     EXPECT_EQ(eng::desktop::dataDirFromEnvironment("", "escape-room"), "/home/bob/.local/share/escape-room");
 }
 
+TEST(CacheDir, FollowsTheXdgRulesUnlessToldOtherwise) {
+    struct Case {
+        const char* what;
+        std::string explicitDir;
+        const char* fromEnvironment;  // $ESCAPE_CACHE_DIR
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"XDG_CACHE_HOME wins", "", nullptr, "/cache", "/home/ann", "/cache/escape-room"},
+        {"no XDG_CACHE_HOME", "", nullptr, nullptr, "/home/ann", "/home/ann/.cache/escape-room"},
+        {"relative XDG_CACHE_HOME is ignored", "", nullptr, "cache", "/home/ann", "/home/ann/.cache/escape-room"},
+        {"the environment's folder over XDG", "", "/tmp/pictures", "/cache", "/home/ann", "/tmp/pictures"},
+        {"an empty one is unset", "", "", nullptr, "/home/ann", "/home/ann/.cache/escape-room"},
+        {"an explicit folder wins", "/srv/cache", "/tmp/pictures", "/cache", "/home/ann", "/srv/cache"},
+        {"no home at all", "", nullptr, nullptr, nullptr, "escape-room"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(eng::desktop::resolveCacheDir(c.explicitDir, "escape-room", c.fromEnvironment, c.xdg, c.home),
+                  c.expected);
+    }
+    desktop_test::ScopedEnv own("ESCAPE_CACHE_DIR", nullptr);
+    desktop_test::ScopedEnv xdg("XDG_CACHE_HOME", nullptr);
+    desktop_test::ScopedEnv home("HOME", "/home/bob");
+    EXPECT_EQ(eng::desktop::cacheDirFromEnvironment("", "other-game"), "/home/bob/.cache/other-game");
+}
+
 TEST(DataDir, TheBackendCreatesTheFolderWhenAsked) {
     desktop_test::ScratchDir scratch;
     eng::DesktopBackendOptions options;

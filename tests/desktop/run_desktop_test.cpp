@@ -49,6 +49,7 @@ protected:
     eng::DesktopOptions options() {
         eng::DesktopOptions o;
         o.dataDir = dir_.file("saves");
+        o.cacheDir = dir_.file("cache");
         o.width = 320;
         o.height = 180;
         o.vsync = false;
