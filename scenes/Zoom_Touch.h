@@ -13,6 +13,8 @@
 #include "platform/class_wide.h"
 #include "platform/field_table.h"
 
+class Global;
+
 class Zoom_Touch : public eng::Component {
     ENG_COMPONENT(Zoom_Touch)
 public:

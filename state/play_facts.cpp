@@ -1,5 +1,6 @@
 #include "state/play_facts.h"
 
+#include "platform/field_table.h"
 #include "state/Global.h"
 #include "state/scene_util.h"
 #include "state/whole_number.h"
