@@ -63,6 +63,17 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
         } else if (flag == "--report-first-frame") {
             if (!noValue()) return fail(flag + " takes no value");
             o.reportFirstFrame = true;
+        } else if (flag == "--watch" || flag == "--no-watch") {
+            if (!noValue()) return fail(flag + " takes no value");
+            o.watch = flag == "--watch";
+        } else if (flag == "--room") {
+            uint64_t room = 0;
+            if (!takeValue() || !wholeNumber(value, room) || room < 1 || room > 100000)
+                return fail("--room needs a room number from 1");
+            o.room = static_cast<int>(room);
+        } else if (flag == "--state") {
+            if (!takeValue() || value.empty()) return fail("--state needs a file");
+            o.stateFile = value;
         } else if (flag == "--script" || flag == "--scene" || flag == "--data-dir" || flag == "--out") {
             if (!takeValue() || value.empty()) return fail(flag + " needs a path");
             if (flag == "--script") o.script = value;
@@ -113,6 +124,8 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
     if (!o.headless && o.shotScale != 1) return fail("--shot-scale applies only with --headless");
     if (o.headless && o.reportFirstFrame) return fail("--report-first-frame applies only to a window");
     if (o.headless && o.tree) return fail("--tree and --headless do not go together");
+    if (o.watch.value_or(false) && o.headless) return fail("--watch applies only to a window");
+    if (o.tree && (o.room || o.stateFile)) return fail("--room and --state do not go with --tree");
     result.options = o;
     return result;
 }
@@ -129,6 +142,10 @@ std::string usageText(const std::string& program) {
            "  --test-mode             the developer test mode (test button, hint overlay)\n"
            "  --quit-after SECONDS    quit by itself (window tests)\n"
            "  --report-first-frame    print \"first frame\" when the first frame is on screen\n"
+           "  --watch, --no-watch     reload the scene when its files change, keeping the game's\n"
+           "                          state (default: on with --test-mode)\n"
+           "  --room N                start in room N (the title page skipped, as Resume)\n"
+           "  --state FILE            start with the flags and inventory of FILE (escape-save dump)\n"
            "  --tree                  print the scene's objects and exit\n"
            "  --headless --script FILE [--out DIR]\n"
            "                          play a scenario script without a window; screenshots go to DIR\n"
@@ -148,6 +165,8 @@ eng::RunnerOptions runnerOptions(const AppOptions& o) {
     r.testMode = o.testMode;
     r.outDir = o.outDir.value_or(".");
     r.shotScale = static_cast<float>(o.shotScale);
+    r.stateFile = o.stateFile;
+    r.room = o.room;
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include "app/app_options.h"
 #include "app/content_dir.h"
 #include "app/game_hooks.h"
+#include "app/state_file.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/loader/scene_loader.h"
 #include "platform/loader/scene_tree.h"
@@ -35,6 +36,18 @@ int runHeadless(const app::AppOptions& o, const std::string& contentDir) {
     hooks.registerComponents = registerGameComponents;
     hooks.readGlobal = readGameGlobal;
     hooks.resetGame = resetGameForRun;
+    hooks.startAt = [](const std::string& stateFile, int room) {
+        game::PlayStart start;
+        start.room = room;
+        if (!stateFile.empty()) {
+            std::string error;
+            start.saved = app::readStateFile(stateFile, error);
+            if (!start.saved) return error;
+        }
+        startGameAt(std::move(start));
+        return std::string();
+    };
+    hooks.gotoRoom = gotoGameRoom;
     return eng::runScenario(r, hooks, std::cout, std::cerr);
 }
 

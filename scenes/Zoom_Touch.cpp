@@ -42,12 +42,8 @@ void show_solved(eng::GameObject trigger, const Zoom_Touch& z) {
 void Zoom_Touch::onStart() {
     eng::GameObject self = gameObject();
     if (zoom_num == 0) {
-        // The name is four characters followed by the zoom number ("clok12" opens view 12).
-        const std::string& name = self.name();
-        if (auto n = name.size() > 4 ? game::readWholeNumber(std::string_view(name).substr(4), game::kSignedNumber) : std::nullopt)
-            zoom_num = *n;
-        else
-            engine().log().write("Zoom_Touch: no zoom number in the name " + name);
+        zoom_num = view_number();
+        if (zoom_num == 0) engine().log().write("Zoom_Touch: no zoom number in the name " + self.name());
     }
     if (game::flagAt(Global::code_arr, zoom_num)) {  // solved in an earlier run or before this start
         disable_collider(self);
@@ -65,6 +61,14 @@ void Zoom_Touch::onStart() {
                 box->offset = {(0.5f - info->pivot.x) * box->size.x, (0.5f - info->pivot.y) * box->size.y};
             }
     }
+}
+
+int Zoom_Touch::view_number() const {
+    if (zoom_num != 0) return zoom_num;
+    // The name is four characters followed by the zoom number ("clok12" opens view 12).
+    const std::string& name = gameObject().name();
+    const auto n = name.size() > 4 ? game::readWholeNumber(std::string_view(name).substr(4), game::kSignedNumber) : std::nullopt;
+    return n.value_or(0);
 }
 
 void Zoom_Touch::set_cursor(size_t index) {
@@ -100,8 +104,12 @@ void Zoom_Touch::onPointerUp(const eng::PointerEvent&) {
     game::setSeenFlags(engine(), seen_true, gameObject().path() + " Zoom_Touch.seen_true", [g] { g->SaveGame(); });
     condition_fun();
     if (solved_zoom) return;
+    open_view(*g);
+}
 
-    Global::current_zoom = zoom_num;
+void Zoom_Touch::open_view(Global& view_global) {
+    Global* g = &view_global;
+    Global::current_zoom = view_number();
     Global::zoom = true;
     current_zoom_mc = gameObject();
     set_cursor(0);

@@ -30,6 +30,7 @@ LoadResult loadSceneFromString(Engine& engine, std::string_view json, const std:
         result.problems.push_back({fileLabel, 0, 0, "", "", "the engine already holds a scene"});
         return result;
     }
+    result.files.push_back(fileLabel);
     const auto doc = parseJsonText(json, fileLabel, result.problems);
     if (!doc) return result;
 
@@ -38,7 +39,10 @@ LoadResult loadSceneFromString(Engine& engine, std::string_view json, const std:
     StagedScene staged;
     staged.camera = engine.camera();
     staged.scaler = engine.canvasScaler();
-    SceneReader(sink, assets, engine.registry(), staged, sceneDir).read(*doc);
+    SceneReader reader(sink, assets, engine.registry(), staged, sceneDir);
+    reader.read(*doc);
+    for (std::string& f : reader.includes().labels()) result.files.push_back(std::move(f));
+    for (std::string& f : assets.files()) result.files.push_back(std::move(f));
     if (result.ok()) buildScene(engine, staged, assets);
     return result;
 }
@@ -49,6 +53,7 @@ LoadResult loadScene(Engine& engine, const std::string& sceneDir) {
     if (regularFileSize(file)) text = readFileBytes(file);
     if (!text) {
         LoadResult result;
+        result.files.push_back(file);
         result.problems.push_back({file, 0, 0, "", "", "cannot read the scene file"});
         return result;
     }
