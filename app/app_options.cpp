@@ -66,6 +66,17 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
         } else if (flag == "--report-first-frame") {
             if (!noValue()) return fail(flag + " takes no value");
             o.reportFirstFrame = true;
+        } else if (flag == "--watch" || flag == "--no-watch") {
+            if (!noValue()) return fail(flag + " takes no value");
+            o.watch = flag == "--watch";
+        } else if (flag == "--room") {
+            uint64_t room = 0;
+            if (!takeValue() || !wholeNumber(value, room) || room < 1 || room > 100000)
+                return fail("--room needs a room number from 1");
+            o.room = static_cast<int>(room);
+        } else if (flag == "--state") {
+            if (!takeValue() || value.empty()) return fail("--state needs a file");
+            o.stateFile = value;
         } else if (flag == "--script" || flag == "--scene" || flag == "--data-dir" || flag == "--out" ||
                    flag == "--new") {
             if (!takeValue() || value.empty()) return fail(flag + " needs a path");
@@ -120,6 +131,8 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
     if (o.headless && o.tree) return fail("--tree and --headless do not go together");
     if (o.check && (o.headless || o.tree)) return fail("--check goes with neither --tree nor --headless");
     if (o.newGame && (o.headless || o.tree || o.scene)) return fail("--new DIR goes alone");
+    if (o.watch.value_or(false) && o.headless) return fail("--watch applies only to a window");
+    if (o.tree && (o.room || o.stateFile)) return fail("--room and --state do not go with --tree");
     result.options = o;
     return result;
 }
@@ -136,6 +149,10 @@ std::string usageText(const std::string& program) {
            "  --test-mode             the developer test mode (test button, hint overlay)\n"
            "  --quit-after SECONDS    quit by itself (window tests)\n"
            "  --report-first-frame    print \"first frame\" when the first frame is on screen\n"
+           "  --watch, --no-watch     reload the scene when its files change, keeping the game's\n"
+           "                          state (default: on with --test-mode)\n"
+           "  --room N                start in room N (the title page skipped, as Resume)\n"
+           "  --state FILE            start with the flags and inventory of FILE (escape-save dump)\n"
            "  --tree                  print the scene's objects and exit\n"
            "  --check                 check that the scene can be finished, print what stops it\n"
            "                          (and warnings) and exit: 1 when it finds a problem\n"
@@ -158,6 +175,8 @@ eng::RunnerOptions runnerOptions(const AppOptions& o) {
     r.testMode = o.testMode;
     r.outDir = o.outDir.value_or(".");
     r.shotScale = static_cast<float>(o.shotScale);
+    r.stateFile = o.stateFile;
+    r.room = o.room;
     return r;
 }
 

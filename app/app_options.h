@@ -27,6 +27,12 @@ struct AppOptions {
     double quitAfterSeconds = -1;
     double shotScale = 1;   // --shot-scale: screenshots at this fraction of the reference size
     int windowWidth = 1280, windowHeight = 720;  // --window WxH
+    // Authoring: the window reloads the scene when its files change (--watch, --no-watch;
+    // on by default in test mode); the game starts in a room or with a state.
+    std::optional<bool> watch;
+    int room = 0;                    // --room N: 0 for the title page
+    std::optional<std::string> stateFile;  // --state FILE: an escape-save dump
+    bool watching() const { return watch.value_or(testMode); }
 };
 
 // Exit statuses: 0 success, 1 a scene, script or expectation failed, 2 a bad command line

@@ -6,7 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "platform/engine.h"
 #include "platform/field_table.h"
+#include "state/play_start.h"
 
 // Registers every component type that scene data may name.
 void registerGameComponents(eng::ComponentRegistry& registry);
@@ -17,3 +21,14 @@ std::optional<std::string> readGameGlobal(std::string_view name);
 
 // Brings every class-wide field back to its program-start value before a run.
 void resetGameForRun();
+
+// Authoring (state/play_start.h): what the next start of the game resumes and where it opens.
+void startGameAt(game::PlayStart start);
+// Where the running game is, for a reload to start the new scene there.
+game::PlayStart currentGamePlay(eng::Engine& engine);
+// `goto room N [view Z]` and the room picker: "" or why it cannot.
+std::string gotoGameRoom(eng::Engine& engine, int room, int zoom);
+// The room numbers of the running scene (n of each object "Bg" + n under its canvas), in
+// order, and the room shown (0: none, as on the title page).
+std::vector<int> gameRooms(eng::Engine& engine);
+int shownGameRoom(eng::Engine& engine);

@@ -2,6 +2,7 @@
 // and the scene listing for authors. `escape-room --help` lists the options.
 #include <iostream>
 #include <random>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/game_hooks.h"
 #include "check/scene_check.h"
 #include "app/new_game.h"
+#include "app/state_file.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/loader/game_identity.h"
 #include "platform/loader/scene_loader.h"
@@ -45,6 +47,18 @@ int runHeadless(const app::AppOptions& o, const std::string& contentDir) {
     hooks.registerComponents = registerGameComponents;
     hooks.readGlobal = readGameGlobal;
     hooks.resetGame = resetGameForRun;
+    hooks.startAt = [](const std::string& stateFile, int room) {
+        game::PlayStart start;
+        start.room = room;
+        if (!stateFile.empty()) {
+            std::string error;
+            start.saved = app::readStateFile(stateFile, error);
+            if (!start.saved) return error;
+        }
+        startGameAt(std::move(start));
+        return std::string();
+    };
+    hooks.gotoRoom = gotoGameRoom;
     return eng::runScenario(r, hooks, std::cout, std::cerr);
 }
 
@@ -63,15 +77,38 @@ int runWindow(const app::AppOptions& o, const std::string& sceneDir) {
         d.firstFrameShown = [] {
             std::cout << "first frame" << std::endl;  // flushed: a benchmark reads it as it comes
         };
-    return eng::runDesktop(d, [&](eng::Engine& engine) {
-        registerGameComponents(engine.registry());
-        const eng::LoadResult loaded = eng::loadScene(engine, sceneDir);
-        if (!loaded.ok()) {
-            std::cerr << loaded.report();
-            return false;
+    game::PlayStart start;
+    start.room = o.room;
+    if (o.stateFile) {
+        std::string error;
+        start.saved = app::readStateFile(*o.stateFile, error);
+        if (!start.saved) {
+            std::cerr << error << "\n";
+            return app::kExitFailure;
         }
-        return true;  // runDesktop starts the scene
-    });
+    }
+    if (start.saved || start.room) startGameAt(std::move(start));
+
+    // The live reload: the new scene starts with the running game's state, in its room and view.
+    eng::LiveScene& live = d.live;
+    live.watch = o.watching();
+    live.load = [sceneDir](eng::Engine& engine, std::string& problems, std::vector<std::string>& files) {
+        registerGameComponents(engine.registry());
+        eng::LoadResult loaded = eng::loadScene(engine, sceneDir);
+        files = std::move(loaded.files);
+        problems = loaded.report();
+        return loaded.ok();
+    };
+    auto kept = std::make_shared<game::PlayStart>();
+    live.keep = [kept](eng::Engine& running) { *kept = currentGamePlay(running); };
+    live.resume = [kept] {
+        resetGameForRun();
+        startGameAt(std::move(*kept));
+    };
+    live.rooms = gameRooms;
+    live.shownRoom = shownGameRoom;
+    live.gotoRoom = [](eng::Engine& engine, int room) { return gotoGameRoom(engine, room, 0); };
+    return eng::runDesktop(d, {});
 }
 
 }  // namespace

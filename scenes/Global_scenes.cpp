@@ -1,7 +1,11 @@
 // Global's start-up, its every-frame step and the small operations that the rooms, zoom
 // views, buttons and sound use.
 #include "platform/engine.h"
+#include <utility>
+
 #include "scenes/Custom_Script.h"
+#include "scenes/view_navigation.h"
+#include "state/play_start.h"
 #include "state/scene_util.h"
 #include "services/EMP_Script.h"
 #include "services/MyScreenShot.h"
@@ -21,8 +25,14 @@ void Global::start_up() {
     game::hide(self.find("inventory"));
     // 3. Instructions.
     if (eng::Text* t = inst_txt.text()) t->text = instruction;
-    // 4. The save file: load it, or write one from the initial state.
-    if (saveFileExists()) {
+    // 4. The save file: load it, or write one from the initial state. A start asked for by
+    //    an author (state/play_start.h) resumes its state instead, and saves it.
+    if (auto& start = game::next_start(); start.saved) {
+        e.log().write("start with a given state");
+        applySaveData(std::move(*start.saved));
+        start.saved.reset();
+        SaveGame();
+    } else if (saveFileExists()) {
         e.log().write("load game");
         LoadGame();
     } else {
@@ -54,6 +64,11 @@ void Global::start_up() {
 }
 
 void Global::frame_step() {
+    // A start in a given room opens it on the first frame, once every component has started.
+    if (auto& start = game::next_start(); start.room != 0) {
+        const int room = std::exchange(start.room, 0), zoom = std::exchange(start.zoom, 0);
+        if (const std::string why = game::go_to_room(*this, room, zoom); !why.empty()) engine().log().write(why);
+    }
     eng::GameObject close = zoom_container.find("zoom_close");
     if (zoom || inner_open) {
         close.setLocalScale({100, 100, 1});

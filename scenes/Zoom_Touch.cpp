@@ -90,6 +90,11 @@ void Zoom_Touch::onStart() {
     }
 }
 
+int Zoom_Touch::opened_view() const {
+    if (zoom_num != 0) return zoom_num;
+    return view_number(gameObject().name()).value_or(0);
+}
+
 void Zoom_Touch::set_cursor(size_t index) {
     if (Global* g = Global::of(*this))
         if (auto* cs = g->Custom_Script.get()) cs->set_cursor(index);
@@ -123,8 +128,12 @@ void Zoom_Touch::onPointerUp(const eng::PointerEvent&) {
     game::setSeenFlags(engine(), seen_true, gameObject().path() + " Zoom_Touch.seen_true", [g] { g->SaveGame(); });
     condition_fun();
     if (solved_zoom) return;
+    open_view(*g);
+}
 
-    Global::current_zoom = zoom_num;
+void Zoom_Touch::open_view(Global& view_global) {
+    Global* g = &view_global;
+    Global::current_zoom = opened_view();
     Global::zoom = true;
     current_zoom_mc = gameObject();
     set_cursor(0);

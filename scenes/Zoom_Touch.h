@@ -35,6 +35,12 @@ public:
     void onPointerExit(const eng::PointerEvent&) override;
     void onPointerUp(const eng::PointerEvent&) override;
 
+    // The zoom view it opens: zoom_num, or else the number in its name.
+    int opened_view() const;
+    // Opens its zoom view over the room, as a press does once the seen flags and the end
+    // conditions have been looked at.
+    void open_view(Global& g);
+
     void condition_fun();    // solved_zoom: zoom_end_conditions hold (the view stays shut)
     void hide_show_fun();    // the after-solve step, on Global's Zoom_Touch: closes the view
     // Its part on the trigger `t` alone (solved look, collider off, finale when final),

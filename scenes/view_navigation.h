@@ -5,6 +5,8 @@
 // and closing it brings that back.
 #pragma once
 
+#include <string>
+
 #include "platform/object.h"
 
 class Global;
@@ -24,5 +26,13 @@ int inner_view_for_item(int item);
 // menu and arrows. The press handler calls it only while no inner view is open; a k with no
 // list does nothing.
 void open_inner_view(Global& g, int k, eng::GameObject box);
+
+// Puts the player in room `room` ("Bg" + room under the canvas) with zoom view `zoom` open
+// over it (0: none), from wherever they are: the title page goes as Resume takes it away
+// (the music starts), an open inner or zoom view closes, the room is shown as the arrows
+// show one and the view opens as its hot spot opens it (without the hot spot's seen flags
+// or end conditions). Returns why it cannot ("no room 9", "no zoom view 3 ...") and then
+// changes nothing; "" when done.
+std::string go_to_room(Global& g, int room, int zoom = 0);
 
 }  // namespace game

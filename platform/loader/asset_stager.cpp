@@ -37,6 +37,13 @@ std::optional<std::string> AssetStager::resolve(const std::string& name, std::st
     return full;
 }
 
+std::vector<std::string> AssetStager::files() const {
+    std::vector<std::string> out;
+    for (const SpriteInfo& s : sprites_) out.push_back(s.file);
+    for (const SoundInfo& s : sounds_) out.push_back(s.file);
+    return out;
+}
+
 std::optional<Sprite> AssetStager::picture(const std::string& name, std::string& error) {
     // A scene names most pictures several times: once found, a name is not looked at again.
     if (const auto it = spriteNames_.find(name); it != spriteNames_.end()) return Sprite{it->second};

@@ -33,6 +33,9 @@ public:
     // What a staged sprite will hold (pixel size, pixels per unit, pivot).
     const SpriteInfo* spriteInfo(Sprite s) const;
 
+    // The files of the staged pictures and sounds.
+    std::vector<std::string> files() const;
+
     // Adds the staged pictures and sounds to `assets` (which must still be `existing`).
     void commit(Assets& assets);
 

@@ -20,6 +20,9 @@ struct LoadProblem {
 
 struct LoadResult {
     std::vector<LoadProblem> problems;
+    // Every file the load read or found (the scene file, its included files, its pictures and
+    // sounds), also when it failed: what a reload watches.
+    std::vector<std::string> files;
 
     bool ok() const { return problems.empty(); }
     // One problem per line, in the order found.

@@ -71,6 +71,12 @@ public:
 
     // Every readable file, in the order first named.
     const std::vector<const IncludedFile*>& files() const { return order_; }
+    // Every file an entry named, also those that could not be read or parsed.
+    std::vector<std::string> labels() const {
+        std::vector<std::string> out;
+        for (const auto& [name, f] : files_) out.push_back(f.label);
+        return out;
+    }
 
 private:
     // `parentPath` is the path of the object whose children are gathered ("#root", "#templates").

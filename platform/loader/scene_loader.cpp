@@ -36,6 +36,7 @@ LoadResult loadSceneFromString(Engine& engine, std::string_view json, const std:
         result.problems.push_back({fileLabel, 0, 0, "", "", "the engine already holds a scene"});
         return result;
     }
+    result.files.push_back(fileLabel);
     JsonObjectLines lines;
     const auto doc = parseJsonText(json, fileLabel, result.problems, sources ? &lines : nullptr);
     if (!doc) return result;
@@ -46,7 +47,10 @@ LoadResult loadSceneFromString(Engine& engine, std::string_view json, const std:
     staged.gameName = derivedIdentity(sceneDir).name;  // unless the scene names its game
     staged.camera = engine.camera();
     staged.scaler = engine.canvasScaler();
-    SceneReader(sink, assets, engine.registry(), staged, sceneDir, sources ? &lines : nullptr).read(*doc);
+    SceneReader reader(sink, assets, engine.registry(), staged, sceneDir, sources ? &lines : nullptr);
+    reader.read(*doc);
+    for (std::string& f : reader.includes().labels()) result.files.push_back(std::move(f));
+    for (std::string& f : assets.files()) result.files.push_back(std::move(f));
     if (!result.ok()) return result;
     buildScene(engine, staged, assets);
     if (sources) {
@@ -62,6 +66,7 @@ LoadResult loadScene(Engine& engine, const std::string& sceneDir, std::vector<Ob
     if (regularFileSize(file)) text = readFileBytes(file);
     if (!text) {
         LoadResult result;
+        result.files.push_back(file);
         result.problems.push_back({file, 0, 0, "", "", "cannot read the scene file"});
         return result;
     }

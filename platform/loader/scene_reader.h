@@ -20,6 +20,8 @@ public:
     // The whole document with the files it includes: settings, pictures, root, templates;
     // then object references.
     void read(const Json& doc);
+    // The included files gathered by `read`.
+    const SceneIncludes& includes() const { return includes_; }
 
 private:
     void readSettings(const Json& doc);

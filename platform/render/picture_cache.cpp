@@ -43,6 +43,15 @@ const Bitmap* PictureCache::get(const Assets& assets, Sprite sprite, float shown
     return fromFile(*info);
 }
 
+void PictureCache::forgetFile(const std::string& file) {
+    std::erase_if(entries_, [&](const auto& kv) {
+        return kv.first == file || (kv.first.size() > file.size() && kv.first.starts_with(file) && kv.first[file.size()] == '\n');
+    });
+    svgSizes_.erase(file);
+    svgLastStep_.erase(file);
+    brokenSvgs_.erase(file);
+}
+
 const Bitmap* PictureCache::fromFile(const SpriteInfo& info) {
     auto [it, added] = entries_.try_emplace(info.file);
     Entry& e = it->second;

@@ -33,6 +33,9 @@ public:
     // Ends a frame: drops rasters and run-time pictures that have not been used for a while.
     void endFrame();
 
+    // Forgets what was made from `file` (a file changed on disk: the live reload).
+    void forgetFile(const std::string& file);
+
     // Large SVG rasters are drawn in strips on these threads (svg_strips.h); none: whole.
     void setStripThreads(BandPool* pool) { strips_ = pool; }
     // SVG rasters kept between runs (none: always rasterised); the store outlives this.

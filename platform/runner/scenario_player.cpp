@@ -163,6 +163,13 @@ bool ScenarioPlayer::execute(const ScriptCommand& c) {
                 return actionFailed(c, "screenshot not written to " + file.generic_string() + ": " + error);
             return true;
         }
+        case ScriptOp::GotoRoom: {
+            if (!hooks_.gotoRoom) return actionFailed(c, "this game has no rooms to go to");
+            if (const std::string failed = hooks_.gotoRoom(engine_, c.room, c.zoom); !failed.empty())
+                return actionFailed(c, failed);
+            step();
+            return true;
+        }
         case ScriptOp::ExpectActive:
         case ScriptOp::ExpectInactive: {
             const bool wantActive = c.op == ScriptOp::ExpectActive;

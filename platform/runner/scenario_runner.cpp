@@ -116,6 +116,14 @@ int runScenario(const RunnerOptions& options, const RunnerHooks& hooks, std::ost
         err << typeError << "\n";
         return 1;
     }
+    const std::string stateFile = options.stateFile ? *options.stateFile
+                                  : script->stateFile ? against(script->dir, *script->stateFile)
+                                                      : std::string();
+    if ((!stateFile.empty() || options.room != 0) && hooks.startAt)
+        if (const std::string why = hooks.startAt(stateFile, options.room); !why.empty()) {
+            err << options.scriptPath << ": " << why << "\n";
+            return 1;
+        }
     const LoadResult loaded = loadScene(engine, sceneDir);
     if (!loaded.ok()) {
         err << loaded.report();

@@ -20,6 +20,12 @@ struct RunnerHooks {
     std::function<std::optional<std::string>(std::string_view)> readGlobal;
     // Brings the game's class-wide state back to its program-start values.
     std::function<void()> resetGame;
+    // A start elsewhere than the title page, asked for before the scene starts: the state of
+    // `stateFile` (empty: none) resumed instead of the save file, and room `room` (0: none)
+    // opened on the first frame. "" or what is wrong with the file.
+    std::function<std::string(const std::string& stateFile, int room)> startAt;
+    // `goto room N [view Z]` on the running scene: "" or why it cannot.
+    std::function<std::string(Engine&, int room, int zoom)> gotoRoom;
 };
 
 struct RunnerOptions {
@@ -32,6 +38,8 @@ struct RunnerOptions {
     std::string outDir = ".";        // where screenshots go
     float shotScale = 1;             // screenshots at this fraction of the reference resolution
     std::string defaultSceneDir;     // used when neither the options nor the script name a scene
+    std::optional<std::string> stateFile;  // --state FILE: wins over the script's 'state FILE'
+    int room = 0;                    // --room N: the game opens in room N (0: its title page)
 };
 
 // The status of a run whose data folder cannot be used (a file, a path under a file, a

@@ -115,7 +115,8 @@ public:
         cmd_.line = number;
         cmd_.source = std::string(text);
         const auto [word, rest] = firstWord(text);
-        if (word == "scene" || word == "data-dir" || word == "data-from" || word == "platform" || word == "seed")
+        if (word == "scene" || word == "data-dir" || word == "data-from" || word == "platform" || word == "seed" ||
+            word == "state")
             return header(word, rest);
         if (word == "test-mode") {
             if (!script_.commands.empty()) return fail("'test-mode' must come before the first command");
@@ -147,6 +148,7 @@ private:
         if (word == "scene") return set(script_.scene, value);
         if (word == "data-dir") return set(script_.dataDir, value);
         if (word == "data-from") return set(script_.dataFrom, value);
+        if (word == "state") return set(script_.stateFile, value);
         if (word == "platform") {
             const auto kind = parsePlatformKind(value);
             if (!kind) return fail("unknown platform '" + value + "' (expected desktop, web or android)");
@@ -262,6 +264,19 @@ private:
             if (cmd_.text.size() > 4 && cmd_.text.ends_with(".png")) cmd_.text.resize(cmd_.text.size() - 4);
             // The picture goes into the --out folder, never beside or above it.
             if (const auto why = pathLeavesFolder(cmd_.text)) return fail("screenshot " + *why);
+            return true;
+        }
+        if (word == "goto") {
+            cmd_.op = ScriptOp::GotoRoom;
+            const char* usage = "expected 'goto room N [view Z]'";
+            std::vector<std::string> t;
+            if (!tokenize(rest, t) || (t.size() != 2 && t.size() != 4) || t[0] != "room") return fail(usage);
+            const auto room = wholeNumber(t[1]);
+            const auto zoom = t.size() == 4 && t[2] == "view" ? wholeNumber(t[3]) : std::optional<long long>(0);
+            if (!room || *room < 1 || *room > 100000 || !zoom || *zoom > 100000 || (t.size() == 4 && *zoom < 1))
+                return fail(usage);
+            cmd_.room = static_cast<int>(*room);
+            cmd_.zoom = static_cast<int>(*zoom);
             return true;
         }
         if (word == "expect") return expectation(rest);

@@ -2,9 +2,9 @@
 // runs so that a mistake anywhere stops the run before its first frame.
 //
 // Header directives (before the first command): scene DIR, platform desktop|web|android,
-// data-dir DIR, data-from DIR, seed N. Commands: press/release/click PATH,
+// data-dir DIR, data-from DIR, seed N, state FILE. Commands: press/release/click PATH,
 // drag PATH to PATH|X Y [over N], pointer X Y, down, up, key escape|f11, wait SECONDS,
-// frames N, screenshot NAME, and expect active|inactive PATH,
+// frames N, screenshot NAME, goto room N [view Z], and expect active|inactive PATH,
 // expect field PATH COMPONENT FIELD == VALUE, expect global NAME == VALUE,
 // expect text PATH == VALUE, expect [world] position|scale PATH == X Y [Z] [within T],
 // expect children PATH == N, expect collider PATH == on|off|none, expect [no] log TEXT,
@@ -28,6 +28,7 @@ enum class ScriptOp {
     ExpectActive, ExpectInactive, ExpectField, ExpectGlobal, ExpectText,
     ExpectLog, ExpectNoLog, ExpectSound, ExpectNoSound, ExpectUrl, ExpectPage,
     ExpectPosition, ExpectScale, ExpectChildren, ExpectCollider, ExpectPlaying, ExpectNotPlaying,
+    GotoRoom,
 };
 
 struct ScriptCommand {
@@ -47,6 +48,7 @@ struct ScriptCommand {
     float tolerance = 0;     // ... within this much on each axis
     Key key = Key::Escape;
     int frames = 0;          // wait and frames
+    int room = 0, zoom = 0;  // goto room N [view Z]
 };
 
 // A drag moves the pointer over this many frames unless it says `over N`.
@@ -59,6 +61,7 @@ struct ScenarioScript {
     std::string file;  // as named to the runner
     std::string dir;   // the script's folder: relative paths in directives resolve here
     std::optional<std::string> scene, dataDir, dataFrom;  // as written
+    std::optional<std::string> stateFile;                 // 'state FILE', as written
     std::optional<PlatformKind> platform;
     std::optional<uint64_t> seed;
     bool testMode = false;  // a 'test-mode' line

@@ -5,10 +5,32 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 
 namespace eng {
+
+// Authoring in the window: reloading the scene when its files change, keeping the running
+// game's state, and the test mode's room picker (F2, Up/Down, Enter). The game says what a
+// load, keeping its state and a room are; the window decides when.
+struct LiveScene {
+    bool watch = false;  // reload on a saved change of any file the load read
+    // Loads the scene into a new engine (component types included), not started: false with
+    // the problems, one a line as --tree prints them; `files` gets every file it read.
+    std::function<bool(Engine& fresh, std::string& problems, std::vector<std::string>& files)> load;
+    // Just before the running engine is replaced by one that loaded: what to keep of it.
+    std::function<void(Engine& running)> keep;
+    // After the running engine has gone, before the new one starts: hand it what was kept.
+    std::function<void()> resume;
+    // The room picker, in test mode: the rooms, the one shown (0: none), going to one ("" or why not).
+    std::function<std::vector<int>(Engine&)> rooms;
+    std::function<int(Engine&)> shownRoom;
+    std::function<std::string(Engine&, int room)> gotoRoom;
+    // Called after each reload, good or not, with its time from the change being noticed
+    // to the next frame drawn.
+    std::function<void(bool ok, double seconds)> reloaded;
+};
 
 struct DesktopOptions {
     PlatformKind platform = PlatformKind::Desktop;
@@ -26,6 +48,7 @@ struct DesktopOptions {
     double httpTimeoutSeconds = 10;
     std::string urlOpener;         // empty: $ESCAPE_URL_OPENER, else xdg-open
     std::function<void()> firstFrameShown;  // called once, after the first frame is presented
+    LiveScene live;
 };
 
 // Opens the window, builds the engine, calls `setup` to load the scene into it (false: exit
@@ -34,7 +57,8 @@ struct DesktopOptions {
 // use SDL); the engine is used on the calling thread only after it has returned.
 // A data folder that cannot hold the save file is logged (where and why) and the player is
 // asked first, in the window (save_warning.h); when they choose not to play without saving,
-// the status is 1 and `setup` is not called.
+// the status is 1 and `setup` is not called. With `options.live.load`, the first load is that
+// (and `setup` is not called) and the window reloads as LiveScene says.
 int runDesktop(const DesktopOptions& options, const std::function<bool(Engine&)>& setup);
 
 }  // namespace eng

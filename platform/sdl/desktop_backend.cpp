@@ -69,6 +69,16 @@ void DesktopBackend::handleEvent(const SDL_Event& event) {
                 break;
         }
     }
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+        switch (event.key.keysym.sym) {
+            case SDLK_F2: toolKeys_.push_back(ToolKey::Picker); break;
+            case SDLK_UP: toolKeys_.push_back(ToolKey::Up); break;
+            case SDLK_DOWN: toolKeys_.push_back(ToolKey::Down); break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: toolKeys_.push_back(ToolKey::Choose); break;
+            default: break;
+        }
+    }
     if (!engine_) return;
     switch (events_.apply(event, engine_->input(), pointerView())) {
         case desktop::WindowAction::Quit:
@@ -98,8 +108,52 @@ std::string DesktopBackend::persistentDataPath() {
 }
 
 bool DesktopBackend::needsRedraw() {
-    return window_.isOpen() && !window_.minimised() && (windowChanged_ || !(window_.outputSize() == lastOutput_));
+    return window_.isOpen() && !window_.minimised() &&
+           (windowChanged_ || noticeChanged_ || !(window_.outputSize() == lastOutput_));
 }
+
+void DesktopBackend::setNotice(std::vector<std::string> lines) {
+    if (lines == notice_) return;
+    notice_ = std::move(lines);
+    noticeChanged_ = true;
+}
+
+void DesktopBackend::forgetFiles(const std::vector<std::string>& files) {
+    for (const std::string& f : files) renderer_.pictures().forgetFile(f);
+}
+
+namespace {
+
+// The notice as a dark panel across the top of the view, one text line per line, drawn
+// over everything.
+void addNotice(DrawList& list, const std::vector<std::string>& lines) {
+    const Rect view = list.camera.viewRect();
+    const float width = view.max.x - view.min.x, height = view.max.y - view.min.y;
+    const float lineHeight = height / 24, margin = lineHeight / 3;
+    const size_t shown = std::min<size_t>(lines.size(), 20);
+    const float panel = lineHeight * static_cast<float>(shown) + 2 * margin;
+    int top = 0;
+    for (const DrawItem& i : list.items) top = std::max(top, i.sortingOrder);
+    DrawItem back;
+    back.color = {0.05f, 0.05f, 0.08f, 0.88f};
+    back.sortingOrder = top + 1;
+    back.transform = Affine2::trs({view.min.x, view.max.y - panel}, 0, {width, panel});
+    list.items.push_back(back);
+    for (size_t k = 0; k < shown; ++k) {
+        DrawItem t;
+        t.kind = DrawItem::Kind::Text;
+        t.text = lines[k];
+        t.fontSize = lineHeight * 0.7f;
+        t.align = TextAlign::Left;
+        t.color = {1, 0.92f, 0.6f, 1};
+        t.sortingOrder = top + 2;
+        const float y = view.max.y - margin - lineHeight * static_cast<float>(k + 1);
+        t.transform = Affine2::trs({view.min.x + margin, y}, 0, {width - 2 * margin, lineHeight});
+        list.items.push_back(std::move(t));
+    }
+}
+
+}  // namespace
 
 void DesktopBackend::present(const DrawList& list, const Assets& assets) {
     ++framesPresented_;
@@ -119,7 +173,14 @@ void DesktopBackend::present(const DrawList& list, const Assets& assets) {
         window_.show(Bitmap{}, lastBox_);
         return;
     }
-    const Bitmap& frame = renderer_.render(list, assets, w, h);
+    noticeChanged_ = false;
+    const DrawList* shown = &list;
+    if (!notice_.empty()) {
+        withNotice_ = list;
+        addNotice(withNotice_, notice_);
+        shown = &withNotice_;
+    }
+    const Bitmap& frame = renderer_.render(*shown, assets, w, h);
     if (rasters_) rasters_->rememberStart();  // the pictures of the first frame drawn
     window_.show(frame, lastBox_);
 }

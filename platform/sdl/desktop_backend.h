@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/engine.h"
@@ -90,6 +92,16 @@ public:
     void requestNotificationPermission(std::function<void(bool granted)> done) override;
     bool showNotification(const std::string& title, const std::string& message) override;
 
+    // Authoring (the window's live reload and room picker): lines shown in a panel over
+    // the top of the picture until replaced by none; costs nothing while there are none.
+    void setNotice(std::vector<std::string> lines);
+    const std::vector<std::string>& notice() const { return notice_; }
+    // Keys only the authoring tools use (F2, Up, Down, Enter), pressed since the last call.
+    enum class ToolKey { Picker, Up, Down, Choose };
+    std::vector<ToolKey> takeToolKeys() { return std::exchange(toolKeys_, {}); }
+    // Pictures made from these files are decoded again when next drawn.
+    void forgetFiles(const std::vector<std::string>& files);
+
     // For tests and the frame loop.
     desktop::SdlWindow& window() { return window_; }
     const desktop::SdlAudio& audio() const { return audio_; }
@@ -122,6 +134,10 @@ private:
     bool windowChanged_ = false;  // an event said the window's picture is gone or resized
     Vec2 lastOutput_;             // the output size of the last frame shown
     uint64_t framesPresented_ = 0;
+    std::vector<std::string> notice_;
+    bool noticeChanged_ = false;
+    std::vector<ToolKey> toolKeys_;
+    DrawList withNotice_;  // the frame and the notice, while there is one
 };
 
 }  // namespace eng

@@ -6,12 +6,17 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "platform/data_folder.h"
 #include "platform/sdl/data_dir.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/desktop_backend.h"
+#include "platform/sdl/file_watcher.h"
 #include "platform/sdl/save_warning.h"
 
 namespace eng {
@@ -34,8 +39,16 @@ uint64_t clockSeed() {
 
 // Builds the backend and the engine, loads the scene and opens the window. Nothing made
 // here touches SDL before `startSdl` has run; everything SDL-made is freed before it returns.
-int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>& setup,
+int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>& givenSetup,
                const std::function<bool()>& startSdl) {
+    const LiveScene& live = options.live;
+    std::vector<std::string> watched;  // what the last load read
+    const std::function<bool(Engine&)> setup = !live.load ? givenSetup : [&](Engine& e) {
+        std::string problems;
+        if (live.load(e, problems, watched)) return true;
+        std::fputs(problems.c_str(), stderr);
+        return false;
+    };
     DesktopBackendOptions b;
     b.platform = options.platform;
     b.dataDir = desktop::dataDirFromEnvironment(options.dataDir, options.appName);
@@ -47,7 +60,8 @@ int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>
     EngineOptions engineOptions;
     engineOptions.seed = options.seed ? options.seed : clockSeed();
     engineOptions.testMode = options.testMode;
-    Engine engine(backend, engineOptions);
+    auto running = std::make_unique<Engine>(backend, engineOptions);
+    Engine& engine = *running;  // the first engine; a reload makes the next ones
     engine.log().setEcho(true);  // the desktop run is the developer's: show the debug log
 
     // With a usable data folder there is nothing to ask first, so the scene loads on another
@@ -96,18 +110,123 @@ int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>
     }
     engine.scene().start();
 
+    desktop::FileWatcher watcher;
+    if (live.watch) {
+        watcher.watch(watched);
+        engine.log().write(std::string("watching ") + std::to_string(watched.size()) + " files of the scene" +
+                           (watcher.usesInotify() ? "" : " (polling)"));
+    }
+    bool reloadFailed = false;
+    std::optional<Clock::time_point> reloadStarted;  // a reload waiting for its frame to be drawn
+    bool reloadOk = false;
+    // A reload: the scene loads into an engine of its own; only when it loaded does it
+    // replace the running one, which keeps playing (with the problems shown) otherwise.
+    auto reload = [&](const std::vector<std::string>& changed) {
+        reloadStarted = Clock::now();
+        auto fresh = std::make_unique<Engine>(backend, engineOptions);
+        fresh->log().setEcho(true);
+        std::string problems;
+        std::vector<std::string> files;
+        const bool ok = live.load(*fresh, problems, files);
+        // A failed load may not have reached every file; keep watching those it did read before.
+        if (!ok) files.insert(files.end(), watched.begin(), watched.end());
+        else watched = files;
+        watcher.watch(files, !ok);
+        reloadOk = ok;
+        if (!ok) {
+            running->log().write("reload: the scene does not load; the game goes on as it was:\n" + problems);
+            std::vector<std::string> lines{"The scene does not load (the game goes on as it was); save to try again:"};
+            for (size_t at = 0; at < problems.size();) {
+                const size_t end = std::min(problems.find('\n', at), problems.size());
+                if (end > at) lines.push_back(problems.substr(at, end - at));
+                at = end + 1;
+            }
+            backend.setNotice(std::move(lines));
+            reloadFailed = true;
+            return;
+        }
+        if (live.keep) live.keep(*running);
+        backend.detach();
+        running.reset();
+        if (live.resume) live.resume();
+        backend.forgetFiles(changed);
+        running = std::move(fresh);
+        backend.attach(*running);
+        running->scene().start();
+        running->log().write("reload: the scene loaded again");
+        if (reloadFailed) backend.setNotice({});
+        reloadFailed = false;
+    };
+
+    // The room picker (test mode): F2 shows the rooms, Up and Down choose, Enter goes there.
+    bool picking = false;
+    size_t choice = 0;
+    auto showPicker = [&] {
+        const std::vector<int> rooms = live.rooms ? live.rooms(*running) : std::vector<int>{};
+        if (rooms.empty()) return;
+        choice = std::min(choice, rooms.size() - 1);
+        std::string row;
+        for (size_t i = 0; i < rooms.size(); ++i)
+            row += (i == choice ? "[" : " ") + std::to_string(rooms[i]) + (i == choice ? "]" : " ");
+        backend.setNotice({"Go to room (F2 closes, Up/Down choose, Enter goes):", row});
+    };
+    auto pickerKeys = [&] {
+        for (const DesktopBackend::ToolKey k : backend.takeToolKeys()) {
+            if (!options.testMode || !live.rooms || !live.gotoRoom || reloadFailed) continue;
+            const std::vector<int> rooms = live.rooms(*running);
+            if (rooms.empty()) continue;
+            using K = DesktopBackend::ToolKey;
+            if (k == K::Picker) {
+                picking = !picking;
+                if (picking) {
+                    const int shown = live.shownRoom ? live.shownRoom(*running) : 0;
+                    const auto at = std::find(rooms.begin(), rooms.end(), shown);
+                    choice = at == rooms.end() ? 0 : static_cast<size_t>(at - rooms.begin());
+                } else {
+                    backend.setNotice({});
+                    continue;
+                }
+            } else if (!picking) {
+                continue;
+            } else if (k == K::Up) {
+                choice = choice == 0 ? rooms.size() - 1 : choice - 1;
+            } else if (k == K::Down) {
+                choice = (choice + 1) % rooms.size();
+            } else {
+                picking = false;
+                backend.setNotice({});
+                const int room = rooms[std::min(choice, rooms.size() - 1)];
+                if (const std::string why = live.gotoRoom(*running, room); !why.empty()) running->log().write(why);
+                else running->log().write("room picker: room " + std::to_string(room));
+                continue;
+            }
+            showPicker();
+        }
+    };
+
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     bool firstFrame = true;
     for (;;) {
         const Clock::time_point frameStart = Clock::now();
         backend.pumpEvents();
-        if (backend.closeRequested() || engine.quitRequested()) break;
+        if (backend.closeRequested() || running->quitRequested()) break;
+        pickerKeys();
+        if (live.watch && live.load) {
+            std::vector<std::string> changed;
+            if (watcher.poll(&changed)) reload(changed);
+        }
         const double dt = std::clamp(secondsBetween(last, frameStart), 0.0, kMaxStepSeconds);
         last = frameStart;
-        engine.step(static_cast<float>(dt));
+        running->step(static_cast<float>(dt));
         if (options.firstFrameShown && std::exchange(firstFrame, false)) options.firstFrameShown();
-        if (backend.closeRequested() || engine.quitRequested()) break;
+        if (reloadStarted) {
+            const double took = secondsBetween(*reloadStarted, Clock::now());
+            running->log().write("reload took " + std::to_string(static_cast<int>(took * 1000)) + " ms to the next frame");
+            if (live.reloaded) live.reloaded(reloadOk, took);
+            reloadStarted.reset();
+        }
+        if (backend.closeRequested() || running->quitRequested()) break;
         const Clock::time_point frameEnd = Clock::now();
         if (options.quitAfterSeconds > 0 && secondsBetween(start, frameEnd) >= options.quitAfterSeconds) break;
         const double rest = kFrameSeconds - secondsBetween(frameStart, frameEnd);

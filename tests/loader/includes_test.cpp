@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -284,3 +285,23 @@ TEST_F(SceneFolder, FilesIncludingThemselvesAreBoundedAsTheyAreRead) {
 }
 
 }  // namespace
+
+// A reload watches what the load read: the scene file, each included file once, and the
+// pictures named anywhere; a load that fails still names the files it got to, so that
+// mending any of them is seen.
+TEST_F(SceneFolder, TheLoadNamesEveryFileItRead) {
+    write("scene.json", R"({"root": {"children": [
+        {"name": "A", "sprite": {"picture": "pics/box.svg"}},
+        {"include": "rooms/hall.json"}, {"include": "rooms/hall.json"}]}})");
+    write("rooms/hall.json", R"({"objects": [{"name": "Hall", "sprite": {"picture": "pics/wide.png"}}]})");
+    const auto good = load();
+    ASSERT_TRUE(good.ok()) << good.report();
+    EXPECT_EQ(good.files, (std::vector<std::string>{label("scene.json"), label("rooms/hall.json"), label("pics/box.svg"),
+                                                    label("pics/wide.png")}));
+
+    TestEngine second;
+    write("rooms/hall.json", R"({"objects": [{"name": "Hall", "sprite": {"picture": "pics/wide.png"}}, ]})");
+    const auto bad = eng::loadScene(second.engine, dir.string());
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(std::find(bad.files.begin(), bad.files.end(), label("rooms/hall.json")), bad.files.end()) << bad.report();
+}

@@ -54,6 +54,34 @@ TEST(AppOptions, ReadsEveryFlagInBothForms) {
     EXPECT_TRUE(app::parseArgs({"-h"}).options->help);
 }
 
+// Watching follows test mode unless told; a room and a state go to the window and the runner.
+TEST(AppOptions, WatchRoomAndState) {
+    struct Case {
+        std::vector<std::string> args;
+        bool watching;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{"--test-mode"}, true},
+        {{"--test-mode", "--no-watch"}, false},
+        {{"--watch"}, true},
+        {{"--no-watch", "--watch"}, true},
+    };
+    for (const auto& c : cases) {
+        const auto p = app::parseArgs(c.args);
+        ASSERT_TRUE(p.options) << p.error;
+        EXPECT_EQ(p.options->watching(), c.watching) << testing::PrintToString(c.args);
+    }
+    const auto w = app::parseArgs({"--room", "4", "--state=s.json"});
+    ASSERT_TRUE(w.options) << w.error;
+    EXPECT_EQ(w.options->room, 4);
+    EXPECT_EQ(w.options->stateFile, "s.json");
+    const auto r = app::runnerOptions(*app::parseArgs({"--headless", "--script", "a", "--room=2", "--state", "x"}).options);
+    EXPECT_EQ(r.room, 2);
+    EXPECT_EQ(r.stateFile, "x");
+    EXPECT_EQ(app::parseArgs({}).options->room, 0);
+}
+
 TEST(AppOptions, MistakesAreRefusedWithAReason) {
     struct Case {
         std::vector<std::string> args;
@@ -87,6 +115,13 @@ TEST(AppOptions, MistakesAreRefusedWithAReason) {
         {{"--window=1500x"}, "--window needs a size WIDTHxHEIGHT in pixels, 16 to 16384 each"},
         {{"--window", "8x600"}, "--window needs a size WIDTHxHEIGHT in pixels, 16 to 16384 each"},
         {{"--window"}, "--window needs a size WIDTHxHEIGHT in pixels, 16 to 16384 each"},
+        {{"--room", "0"}, "--room needs a room number from 1"},
+        {{"--room", "two"}, "--room needs a room number from 1"},
+        {{"--room"}, "--room needs a room number from 1"},
+        {{"--state="}, "--state needs a file"},
+        {{"--watch=1"}, "--watch takes no value"},
+        {{"--headless", "--script", "a", "--watch"}, "--watch applies only to a window"},
+        {{"--tree", "--room", "2"}, "--room and --state do not go with --tree"},
     };
     for (const auto& c : cases) {
         const auto p = app::parseArgs(c.args);

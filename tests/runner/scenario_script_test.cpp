@@ -158,6 +158,35 @@ TEST(ScriptParse, HeaderDirectivesCommentsAndLines) {
     EXPECT_FALSE(eng::parseScript("frames 1", "t.scenario", error)->testMode);
 }
 
+// Jumping: 'goto room N [view Z]' anywhere, 'state FILE' in the header only.
+TEST(ScriptParse, GotoRoomAndState) {
+    auto c = only("goto room 3");
+    EXPECT_EQ(c.op, eng::ScriptOp::GotoRoom);
+    EXPECT_EQ(c.room, 3);
+    EXPECT_EQ(c.zoom, 0);
+    c = only("goto room 12 view 40");
+    EXPECT_EQ(c.room, 12);
+    EXPECT_EQ(c.zoom, 40);
+    std::string error;
+    const auto script = eng::parseScript("state saves/solved.json\nframes 1\n", "t", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->stateFile, "saves/solved.json");
+    const std::pair<const char*, const char*> bad[] = {
+        {"goto room", "t:1: expected 'goto room N [view Z]'"},
+        {"goto room 0", "t:1: expected 'goto room N [view Z]'"},
+        {"goto 3", "t:1: expected 'goto room N [view Z]'"},
+        {"goto room 3 view", "t:1: expected 'goto room N [view Z]'"},
+        {"goto room 3 view 0", "t:1: expected 'goto room N [view Z]'"},
+        {"goto room -2", "t:1: expected 'goto room N [view Z]'"},
+        {"state", "t:1: 'state' needs a value"},
+        {"frames 1\nstate s.json", "t:2: 'state' must come before the first command"},
+    };
+    for (const auto& [text, message] : bad) {
+        EXPECT_FALSE(eng::parseScript(text, "t", error)) << text;
+        EXPECT_EQ(error, message);
+    }
+}
+
 constexpr const char* kDragUsage = "expected 'drag PATH to PATH [over N]' or 'drag PATH to X Y [over N]' (world units)";
 
 struct BadLine {
