@@ -1,5 +1,7 @@
 // A room view: aims the two arrows of the inventory bar at its neighbours, marks its clues
-// as seen on its first showing and saves whenever it is shown.
+// as seen on its first showing and saves whenever it is shown. When a zoom or inner view
+// opens over it (the view's flag is set before the room is hidden), it has the screen
+// capture take the room as it is on screen: the capture is taken then, not every frame.
 #pragma once
 
 #include <string>
@@ -20,7 +22,7 @@ public:
 
     void onEnable() override;
     void onStart() override;
-    void onUpdate() override;
+    void onDisable() override;
 };
 
 class Bgmove : public eng::Component {
