@@ -139,9 +139,12 @@ bool Tweens::Impl::startup(uint32_t slot) {
     GameObject& t = d.target;  // seeking never adds tweens, so the record stays put
     ObjectData* od = t.scene() ? t.scene()->data(t.id()) : nullptr;
     if (!od) return false;
-    touched = t.scene();  // most kinds move it (a fade costs one more walk at most): told after the pass
     const float f = d.duration > 0 ? std::clamp(time / d.duration, 0.0f, 1.0f) : 1.0f;
     const float e = easeAt(d.ease, f);
+    if (d.kind != TweenKind::FadeSprite && d.kind != TweenKind::FadeImage) {
+        od->transformDirty = true;
+        touched = t.scene();  // told once, after the pass
+    }
     switch (d.kind) {
     case TweenKind::MoveLocal: od->localPosition = lerp(d.from, d.end, e); break;
     case TweenKind::MoveLocalX: od->localPosition.x = lerp(d.from.x, d.end.x, e); break;
