@@ -5,7 +5,7 @@
 //   - the served files' sizes (gzip and brotli), and all the sounds as served;
 //   - the idle title: the browser's main thread busy, at devicePixelRatio 1 and 2;
 //   - a room with the pointer moving at devicePixelRatio 2, then walking from room to room:
-//     the browser's frames and the frames the game drew, each a second, with p99 gaps;
+//     the browser's frames a second with their p99 gap, and the frames the game drew;
 //   - the first title frame after navigation on the "Slow 3G" and "Fast 3G" profiles of the
 //     browser's network emulation and on loopback (median of --loads fresh loads);
 //   - the desktop window's idle title: share of one core (needs xvfb-run);
@@ -180,20 +180,17 @@ async function stopCounting(page) {
   });
 }
 
-// The browser's frames (its frame loop's ticks) and the frames the game drew (ticks at
-// which its paint count had grown): each a second, and the p99 gap between them.
+// The browser's frames (its frame loop's ticks) a second with the p99 gap between them,
+// and the frames the game drew a second. (A gap between the game's frames says nothing:
+// the game draws nothing while nothing changes.)
 function frameFigures(ticks) {
-  const p99 = (times) => {
-    const gaps = times.slice(1).map((t, i) => t - times[i]).sort((x, y) => x - y);
-    return gaps.length ? gaps[Math.min(gaps.length - 1, Math.floor(gaps.length * 0.99))] : null;
-  };
   const span = (ticks[ticks.length - 1][0] - ticks[0][0]) / 1000;
   const browser = ticks.slice(1).map(([t]) => t);
+  const gaps = browser.slice(1).map((t, i) => t - browser[i]).sort((x, y) => x - y);
   const counted = ticks[0][1] !== null;
-  const drawn = counted ? ticks.filter(([, n], i) => i > 0 && n > ticks[i - 1][1]).map(([t]) => t) : [];
-  return {fps: browser.length / span, p99: p99(browser),
-    draws: counted ? (ticks[ticks.length - 1][1] - ticks[0][1]) / span : null,
-    drawP99: counted ? p99(drawn) : null};
+  return {fps: browser.length / span,
+    p99: gaps.length ? gaps[Math.min(gaps.length - 1, Math.floor(gaps.length * 0.99))] : null,
+    draws: counted ? (ticks[ticks.length - 1][1] - ticks[0][1]) / span : null};
 }
 
 // Play from the title to the first room, then frames while the pointer sweeps the room,
@@ -316,12 +313,10 @@ try {
     console.log(`\nA room with the pointer moving, devicePixelRatio 2, ${SECONDS} s:`);
     const r = [];
     for (const b of builds) r.push(await roomFrames(browser, b, SECONDS));
-    const ms = (v) => (v === null ? 'none' : v.toFixed(1) + ' ms');
     const figures = (part) => {
       row("browser's frames a second", r.map((x) => x[part].fps.toFixed(1)), '60');
-      row("p99 gap between the browser's frames", r.map((x) => ms(x[part].p99)), 'under 20 ms');
+      row("p99 gap between the browser's frames", r.map((x) => (x[part].p99 === null ? 'none' : x[part].p99.toFixed(1) + ' ms')), 'under 20 ms');
       row('frames the game drew a second', r.map((x) => (x[part].draws === null ? 'not counted' : x[part].draws.toFixed(1))));
-      row('p99 gap between frames the game drew', r.map((x) => (x[part].draws === null ? 'not counted' : ms(x[part].drawP99))));
     };
     figures('moving');
     console.log(`Walking from room to room (a step every 0.8 s), devicePixelRatio 2, ${SECONDS} s:`);
