@@ -140,7 +140,14 @@ bool Tweens::Impl::startup(uint32_t slot) {
     ObjectData* od = t.scene() ? t.scene()->data(t.id()) : nullptr;
     if (!od) return false;
     const float f = d.duration > 0 ? std::clamp(time / d.duration, 0.0f, 1.0f) : 1.0f;
-    const float e = easeAt(d.ease, f);
+    // The default ease and a local move are most tweens: each skips its switch.
+    const float e = d.ease == kDefaultEase ? easeAt(kDefaultEase, f) : easeAt(d.ease, f);
+    if (d.kind == TweenKind::MoveLocal) {
+        od->transformDirty = true;
+        touched = t.scene();
+        od->localPosition = lerp(d.from, d.end, e);
+        return true;
+    }
     if (d.kind != TweenKind::FadeSprite && d.kind != TweenKind::FadeImage) {
         od->transformDirty = true;
         touched = t.scene();  // told once, after the pass
