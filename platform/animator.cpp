@@ -34,12 +34,18 @@ std::optional<V> sample(const std::vector<Keyframe>& keys, float t, Get get) {
 
 void applyClip(const AnimationClip& clip, float t, ObjectData& d) {
     const auto& keys = clip.keys;
-    if (auto p = sample<Vec3>(keys, t, [](const Keyframe& k) -> const std::optional<Vec3>& { return k.position; }))
+    if (auto p = sample<Vec3>(keys, t, [](const Keyframe& k) -> const std::optional<Vec3>& { return k.position; })) {
         d.localPosition = *p;
-    if (auto s = sample<Vec3>(keys, t, [](const Keyframe& k) -> const std::optional<Vec3>& { return k.scale; }))
+        d.transformDirty = true;
+    }
+    if (auto s = sample<Vec3>(keys, t, [](const Keyframe& k) -> const std::optional<Vec3>& { return k.scale; })) {
         d.localScale = *s;
-    if (auto r = sample<float>(keys, t, [](const Keyframe& k) -> const std::optional<float>& { return k.rotation; }))
+        d.transformDirty = true;
+    }
+    if (auto r = sample<float>(keys, t, [](const Keyframe& k) -> const std::optional<float>& { return k.rotation; })) {
         d.localRotation = *r;
+        d.transformDirty = true;
+    }
     if (auto a = sample<float>(keys, t, [](const Keyframe& k) -> const std::optional<float>& { return k.alpha; }))
         if (d.sprite) d.sprite->color.a = *a;
 }

@@ -119,6 +119,10 @@ public:
     // Captures the frame drawn at the end of this step at each size; `done` runs at the
     // start of the next step, on the frame loop, with one capture per size in order.
     void captureFrame(std::vector<std::pair<int, int>> sizes, std::function<void(std::vector<FrameCapture>)> done);
+    // Captures the frame on screen now (the one drawn at the end of the last step) at each
+    // size, at once: what a view opening over the room shows behind it. Nothing is drawn
+    // for the frame itself; before the first frame is drawn every capture fails.
+    std::vector<FrameCapture> captureShownFrame(const std::vector<std::pair<int, int>>& sizes);
     size_t pendingCaptures() const;
     void callPage(const std::string& function, const std::vector<std::string>& args = {});
     // Functions that the hosting page may call into the game, by name.
@@ -169,6 +173,10 @@ private:
     bool buildDrawList(DrawList& out);
     void expireRequests();              // answers overdue by their time limit
     void runCaptures();                 // after the frame is drawn
+    // One capture of the frame on screen at a size; `pixels` sums the revisions of the
+    // pictures made at run time that it draws.
+    FrameCapture captureAt(int width, int height, uint64_t pixels);
+    uint64_t runtimePixels() const;
     void deliverCaptures();             // at the start of the next step
 
     Backend& backend_;

@@ -91,38 +91,58 @@ void Engine::captureFrame(std::vector<std::pair<int, int>> sizes, std::function<
 
 size_t Engine::pendingCaptures() const { return impl_->captureRequests.size() + impl_->capturesDone.size(); }
 
-void Engine::runCaptures() {
-    if (impl_->captureRequests.empty()) return;
+uint64_t Engine::runtimePixels() const {
     uint64_t pixels = 0;
     for (const DrawItem& item : impl_->frame.items)
         if (const SpriteInfo* info = assets_.sprite(item.sprite); info && info->file.empty()) pixels += info->revision;
+    return pixels;
+}
+
+FrameCapture Engine::captureAt(int w, int h, uint64_t pixels) {
+    FrameCapture shot;
+    shot.width = w;
+    shot.height = h;
+    auto last = std::find_if(impl_->lastCaptures.begin(), impl_->lastCaptures.end(),
+                             [&](const Impl::LastCapture& c) { return c.width == w && c.height == h; });
+    if (last != impl_->lastCaptures.end() && last->pixels == pixels && last->frame == impl_->frame) {
+        shot.ok = true;
+        shot.rgba = last->rgba;
+        return shot;
+    }
+    shot.ok = w > 0 && h > 0 && w <= 8192 && h <= 8192 && backend_.captureFrame(impl_->frame, assets_, w, h, shot.rgba) &&
+              shot.rgba.size() == size_t(w) * size_t(h) * 4;
+    if (!shot.ok) {
+        shot.rgba.clear();
+        return shot;
+    }
+    if (last == impl_->lastCaptures.end()) last = impl_->lastCaptures.emplace(impl_->lastCaptures.end());
+    *last = {w, h, impl_->frame, pixels, shot.rgba};
+    return shot;
+}
+
+void Engine::runCaptures() {
+    if (impl_->captureRequests.empty()) return;
+    const uint64_t pixels = runtimePixels();
     for (auto& request : impl_->captureRequests) {
         std::vector<FrameCapture> shots;
-        for (const auto& size : request.sizes) {
-            const int w = size.first, h = size.second;  // named copies: clang 14 lambdas cannot capture structured bindings
-            FrameCapture shot;
-            shot.width = w;
-            shot.height = h;
-            auto last = std::find_if(impl_->lastCaptures.begin(), impl_->lastCaptures.end(),
-                                     [&](const Impl::LastCapture& c) { return c.width == w && c.height == h; });
-            if (last != impl_->lastCaptures.end() && last->pixels == pixels && last->frame == impl_->frame) {
-                shot.ok = true;
-                shot.rgba = last->rgba;
-            } else {
-                shot.ok = w > 0 && h > 0 && w <= 8192 && h <= 8192 &&
-                          backend_.captureFrame(impl_->frame, assets_, w, h, shot.rgba) &&
-                          shot.rgba.size() == size_t(w) * size_t(h) * 4;
-                if (!shot.ok) shot.rgba.clear();
-                if (shot.ok) {
-                    if (last == impl_->lastCaptures.end()) last = impl_->lastCaptures.emplace(impl_->lastCaptures.end());
-                    *last = {w, h, impl_->frame, pixels, shot.rgba};
-                }
-            }
-            shots.push_back(std::move(shot));
-        }
+        for (const auto& [w, h] : request.sizes) shots.push_back(captureAt(w, h, pixels));
         impl_->capturesDone.push_back({std::move(shots), std::move(request.done)});
     }
     impl_->captureRequests.clear();
+}
+
+std::vector<FrameCapture> Engine::captureShownFrame(const std::vector<std::pair<int, int>>& sizes) {
+    std::vector<FrameCapture> shots;
+    const bool shown = impl_->framesPresented > 0;
+    const uint64_t pixels = shown ? runtimePixels() : 0;
+    for (const auto& [w, h] : sizes) {
+        if (shown) {
+            shots.push_back(captureAt(w, h, pixels));
+        } else {
+            shots.push_back({w, h, false, {}});
+        }
+    }
+    return shots;
 }
 
 void Engine::deliverCaptures() {

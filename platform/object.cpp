@@ -156,7 +156,7 @@ Vec3 GameObject::localPosition() const {
 void GameObject::setLocalPosition(Vec3 p) {
     if (ObjectData* d = data()) {
         d->localPosition = p;
-        scene_->touchTransforms();
+        scene_->touchTransform(*d);
     }
 }
 
@@ -168,7 +168,7 @@ Vec3 GameObject::localScale() const {
 void GameObject::setLocalScale(Vec3 s) {
     if (ObjectData* d = data()) {
         d->localScale = s;
-        scene_->touchTransforms();
+        scene_->touchTransform(*d);
     }
 }
 
@@ -180,7 +180,7 @@ float GameObject::localRotation() const {
 void GameObject::setLocalRotation(float degrees) {
     if (ObjectData* d = data()) {
         d->localRotation = degrees;
-        scene_->touchTransforms();
+        scene_->touchTransform(*d);
     }
 }
 
@@ -211,7 +211,7 @@ void GameObject::setPosition(Vec3 world) {
     const Affine2 inv = p.valid() ? p.worldMatrix().inverse() : Affine2{};
     const Vec2 local = inv.apply(world.xy());
     d->localPosition = {local.x, local.y, world.z - (p.valid() ? p.position().z : 0.0f)};
-    scene_->touchTransforms();
+    scene_->touchTransform(*d);
 }
 
 float GameObject::worldRotation() const {

@@ -211,7 +211,7 @@ void Scene::setParent(ObjectId id, ObjectId parent, bool keepWorld) {
     d->parent = parent;
     data(parent)->children.push_back(id);
     touchStructure();
-    touchTransforms();
+    touchTransform(*d);
 
     if (keepWorld) {
         const Affine2 local = target.worldMatrix().inverse() * world;
@@ -338,9 +338,16 @@ const std::vector<ActiveObject>& Scene::activeObjects(bool withTransforms) {
         }
     }
     if (withTransforms && impl_->transformsVersion != transformVersion_) {
-        // Parents come before their children, so one pass in list order composes them.
+        // Parents come before their children, so one pass in list order composes them; an
+        // entry is worked out when it was marked or its parent's was worked out in this pass.
+        const bool all = impl_->transformsVersion == 0;
+        const uint32_t pass = ++impl_->worldPass;
         for (ActiveObject& a : list) {
-            const ObjectData& d = *a.data;
+            ObjectData& d = *a.data;
+            if (!all && !d.transformDirty && (a.parent == ActiveObject::kNoParent || list[a.parent].worldPass != pass))
+                continue;
+            d.transformDirty = false;
+            a.worldPass = pass;
             const Vec2 t = d.localPosition.xy(), s = d.localScale.xy();
             const Affine2 local = d.localRotation == 0 ? Affine2{s.x, 0, 0, s.y, t.x, t.y}
                                                        : Affine2::trs(t, d.localRotation, s);
@@ -359,6 +366,8 @@ const std::vector<ActiveObject>& Scene::activeObjects(bool withTransforms) {
 }
 
 const ActiveParts& Scene::activeParts() const { return impl_->parts; }
+
+uint32_t Scene::worldPass() const { return impl_->worldPass; }
 
 void Scene::collectMembers(ObjectId id, uint32_t parent, std::vector<ActiveObject>& out) const {
     ObjectData* d = data(id);

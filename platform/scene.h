@@ -32,6 +32,7 @@ struct ActiveObject {
     Affine2 world;
     float worldZ = 0;
     uint32_t parent = kNoParent;  // index of the parent's entry in the same list
+    uint32_t worldPass = 0;       // the walk that last worked out `world` (Scene::worldPass)
     static constexpr uint32_t kNoParent = ~uint32_t{0};
 };
 
@@ -71,6 +72,7 @@ struct alignas(64) ObjectData {
     bool destroyPending = false;     // destroy() was called; goes at the end of the frame
     bool dying = false;              // inside its destruction: never active again
     bool wasActivated = false;       // has been active in the hierarchy once
+    bool transformDirty = true;      // the local transform was written since its world was worked out
     Vec3 localPosition;
     Vec3 localScale{1, 1, 1};
     float localRotation = 0;
@@ -133,9 +135,15 @@ public:
     // Active objects of the live hierarchy in depth-first order, skipping the subtrees
     // that await destruction. The list is kept between calls and walked again only when
     // the hierarchy, an activity or a destruction changed since; world transforms are
-    // worked out when asked for and stale (touchTransforms), else left as they were. The
-    // list stays valid until the next call: a system reads it before running handlers.
+    // worked out when asked for and stale (touchTransforms), else left as they were: only
+    // those of the objects marked (ObjectData::transformDirty) and of everything under
+    // them, or all of them after a change of structure. The list stays valid until the
+    // next call: a system reads it before running handlers.
     const std::vector<ActiveObject>& activeObjects(bool withTransforms = true);
+    // Counts the walks that worked out world transforms: an entry whose worldPass is
+    // unchanged since a system last looked has the same world transform (within one
+    // structure version).
+    uint32_t worldPass() const;
     // The parts of the list that activeObjects() returned last (valid as long as it is).
     const ActiveParts& activeParts() const;
     // Counts every change of the structure (what the active list holds, in which order,
@@ -144,8 +152,13 @@ public:
     // Adding a part to an object tells the scene with this.
     void touchStructure() { ++structureVersion_; }
     // Every write of a local transform outside GameObject's setters (tweens, animation
-    // clips) tells the scene with this, so that world transforms are worked out again.
+    // clips) marks the object (ObjectData::transformDirty) and tells the scene with this,
+    // so that world transforms are worked out again; touchTransform does both.
     void touchTransforms() { ++transformVersion_; }
+    void touchTransform(ObjectData& d) {
+        d.transformDirty = true;
+        ++transformVersion_;
+    }
     // True when the object or one of its ancestors awaits end-of-frame destruction; such
     // objects get no further events except onDisable and onDestroy.
     bool isBeingDestroyed(ObjectId id) const;

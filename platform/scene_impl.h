@@ -37,6 +37,7 @@ struct Scene::Impl {
     // The every-frame steps due in this pass (storage kept from frame to frame).
     std::vector<std::pair<ObjectId, Component*>> updateList;
     uint64_t activeVersion = 0, transformsVersion = 0;
+    uint32_t worldPass = 0;
 };
 
 // Seconds of tolerance when comparing due times with the clock, so that float delays and

@@ -101,7 +101,9 @@ struct Tweens::Impl {
     // Advances a top-level tween; false when its target has gone (it is then dead).
     bool advance(uint32_t slot, float dt);
     bool startup(uint32_t slot);
+    bool stepPlain(uint32_t slot, float dt);  // false: not a plain step, advance() it
     bool seek(uint32_t slot, float time);
+    bool seekSingle(TweenData& d, float time);  // any kind but a sequence
     bool seekSequence(uint32_t slot, float time);
     void resetCompletions(uint32_t slot);
     void runCallbacks();

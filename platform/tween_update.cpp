@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ease.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/tween_impl.h"
@@ -26,7 +27,7 @@ void Tweens::Impl::update(float dt) {
         const uint32_t slot = running[i];
         const TweenData& d = slots[slot];
         if (d.dead || d.parent != kNoSlot || d.cycle.finished) continue;
-        advance(slot, dt);
+        if (!stepPlain(slot, dt)) advance(slot, dt);
         if (!pendingCallbacks.empty()) {
             tellMoved();  // callbacks may look at world positions
             runCallbacks();
@@ -40,6 +41,18 @@ void Tweens::Impl::update(float dt) {
 void Tweens::Impl::tellMoved() {
     if (touched) touched->touchTransforms();
     touched = nullptr;
+}
+
+// Most tweens a frame are started single tweens without a delay left: their whole step,
+// here, inline. The rest (and the end of a plain tween's last cycle) take advance().
+[[gnu::always_inline]] inline bool Tweens::Impl::stepPlain(uint32_t slot, float dt) {
+    TweenData& d = slots[slot];
+    if (d.delayLeft > 0 || !d.started || d.kind == TweenKind::Sequence) return false;
+    const float local = d.cycle.local + dt;
+    if (d.cycle.finished || !(d.duration > 0) || !(local < d.duration)) return false;
+    d.cycle.local = local;
+    if (!seekSingle(d, cycleTime(d.cycle, d.duration, d.loopType))) markDead(slot);
+    return true;
 }
 
 bool Tweens::Impl::advance(uint32_t slot, float dt) {
@@ -120,20 +133,25 @@ bool Tweens::Impl::startup(uint32_t slot) {
     return true;
 }
 
-bool Tweens::Impl::seek(uint32_t slot, float time) {
-    TweenData& d = slots[slot];
-    if (d.kind == TweenKind::Sequence) {
-        if (d.ease != Ease::Linear && d.duration > 0) time = d.duration * evaluateEase(d.ease, time / d.duration);
-        return seekSequence(slot, time);
-    }
-    // Like the other per-frame systems, tweens write the object's data directly: one
-    // lookup per tween and frame, which also tells whether the object still exists.
+// Like the other per-frame systems, tweens write the object's data directly: one lookup
+// per tween and frame, which also tells whether the object still exists.
+[[gnu::always_inline]] inline bool Tweens::Impl::seekSingle(TweenData& d, float time) {
     GameObject& t = d.target;  // seeking never adds tweens, so the record stays put
     ObjectData* od = t.scene() ? t.scene()->data(t.id()) : nullptr;
     if (!od) return false;
-    touched = t.scene();  // most kinds move it (a fade costs one more walk at most): told after the pass
     const float f = d.duration > 0 ? std::clamp(time / d.duration, 0.0f, 1.0f) : 1.0f;
-    const float e = evaluateEase(d.ease, f);
+    // The default ease and a local move are most tweens: each skips its switch.
+    const float e = d.ease == kDefaultEase ? easeAt(kDefaultEase, f) : easeAt(d.ease, f);
+    if (d.kind == TweenKind::MoveLocal) {
+        od->transformDirty = true;
+        touched = t.scene();
+        od->localPosition = lerp(d.from, d.end, e);
+        return true;
+    }
+    if (d.kind != TweenKind::FadeSprite && d.kind != TweenKind::FadeImage) {
+        od->transformDirty = true;
+        touched = t.scene();  // told once, after the pass
+    }
     switch (d.kind) {
     case TweenKind::MoveLocal: od->localPosition = lerp(d.from, d.end, e); break;
     case TweenKind::MoveLocalX: od->localPosition.x = lerp(d.from.x, d.end.x, e); break;
@@ -159,6 +177,15 @@ bool Tweens::Impl::seek(uint32_t slot, float time) {
     case TweenKind::Sequence: break;
     }
     return true;
+}
+
+bool Tweens::Impl::seek(uint32_t slot, float time) {
+    TweenData& d = slots[slot];
+    if (d.kind == TweenKind::Sequence) {
+        if (d.ease != Ease::Linear && d.duration > 0) time = d.duration * easeAt(d.ease, time / d.duration);
+        return seekSequence(slot, time);
+    }
+    return seekSingle(d, time);
 }
 
 // Going forward, nested tweens are applied in timeline order (a later one wins) and start

@@ -51,6 +51,8 @@ void Bg_Enter::onStart() {
     game::setSeenFlags(engine(), seen_true, gameObject().path() + " Bg_Enter.seen_true", [g] { g->SaveGame(); });
 }
 
-void Bg_Enter::onUpdate() {
+void Bg_Enter::onDisable() {
+    // Another room or the end screen takes its place: nothing will show this one.
+    if (!Global::zoom && !Global::inner_open) return;
     if (Global* g = Global::of(*this)) g->screenshot_capture();
 }

@@ -1,6 +1,8 @@
 // A room view: aims the two arrows of the inventory bar at its neighbours, marks its clues
-// as seen on its first showing and saves whenever it is shown. The arrows themselves, and the
-// direct links between rooms, are Bgmove (scenes/Bgmove.h).
+// as seen on its first showing and saves whenever it is shown. When a zoom or inner view
+// opens over it (the view's flag is set before the room is hidden), it has the screen
+// capture take the room as it is on screen: the capture is taken then, not every frame.
+// The arrows themselves, and the direct links between rooms, are Bgmove (scenes/Bgmove.h).
 #pragma once
 
 #include <optional>
@@ -23,5 +25,5 @@ public:
 
     void onEnable() override;
     void onStart() override;
-    void onUpdate() override;
+    void onDisable() override;
 };

@@ -131,5 +131,5 @@ void Global::test_fun(const std::string& zoomnum, bool clue, const std::string& 
 
 void Global::screenshot_capture() {
     // The screenshot component is optional scene data.
-    if (::MyScreenShot* shot = MyScreenShot.get()) shot->Capture();
+    if (::MyScreenShot* shot = MyScreenShot.get()) shot->CaptureShown();
 }

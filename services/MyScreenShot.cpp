@@ -9,6 +9,7 @@ const eng::ComponentType& MyScreenShot::Type() {
         .field("m_Texture", &MyScreenShot::m_Texture)
         .field("m_ImageContainer", &MyScreenShot::m_ImageContainer)
         .op("Capture", &MyScreenShot::Capture)
+        .op("CaptureShown", &MyScreenShot::CaptureShown)
         .op("OnCaptureEndDelegate", &MyScreenShot::OnCaptureEndDelegate)
         .op("OnSaveCallback", &MyScreenShot::OnSaveCallback)
         .op("OnDiscardCallback", &MyScreenShot::OnDiscardCallback);
@@ -37,6 +38,17 @@ void MyScreenShot::Capture() {
                                                           if (MyScreenShot* s = self.get()) s->OnCaptureEndDelegate();
                                                       }});
     m->CaptureAll();
+}
+
+void MyScreenShot::CaptureShown() {
+    ScreenshotManager* m = manager_.get();
+    if (!m) return;
+    eng::ComponentRef<MyScreenShot> self(gameObject());
+    ScreenshotManager::onCaptureEnd.get().push_back({this, [self] {
+                                                          if (MyScreenShot* s = self.get()) s->OnCaptureEndDelegate();
+                                                      }});
+    // Nothing asked for: no handler ran, so the entry would wait for another capture.
+    if (!m->CaptureShown()) ScreenshotManager::RemoveHandler(this);
 }
 
 void MyScreenShot::OnCaptureEndDelegate() {

@@ -58,15 +58,12 @@ size_t ScreenshotManager::HandlerCount(const void* owner) {
     return size_t(std::count_if(list.begin(), list.end(), [owner](const Handler& h) { return h.owner == owner; }));
 }
 
-void ScreenshotManager::CaptureAll() {
-    if (capturing_) return;
+bool ScreenshotManager::sizesToCapture(std::vector<std::pair<int, int>>& sizes, std::vector<size_t>& which) {
     if (const auto why = captureBoundsProblem(resolutions)) {
         if (!boundsLogged_) engine().log().write("screenshot: nothing captured: " + *why);
-        boundsLogged_ = true;  // the room asks every frame: one line is enough
-        return;
+        boundsLogged_ = true;  // one line is enough, however often it is asked
+        return false;
     }
-    std::vector<std::pair<int, int>> sizes;
-    std::vector<size_t> which;
     for (size_t i = 0; i < resolutions.size(); ++i)
         if (resolutions[i].active && resolutions[i].width > 0 && resolutions[i].height > 0) {
             sizes.emplace_back(resolutions[i].width, resolutions[i].height);
@@ -74,17 +71,35 @@ void ScreenshotManager::CaptureAll() {
         }
     if (sizes.empty()) {
         engine().log().write("screenshot: no active resolution");
-        return;
+        return false;
     }
+    return true;
+}
+
+void ScreenshotManager::CaptureAll() {
+    if (capturing_) return;
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<size_t> which;
+    if (!sizesToCapture(sizes, which)) return;
     capturing_ = true;
     eng::ComponentRef<ScreenshotManager> self(gameObject());
     engine().captureFrame(sizes, [self, which](std::vector<eng::FrameCapture> shots) {
-        if (ScreenshotManager* m = self.get()) m->captured(std::move(shots), which);
+        if (ScreenshotManager* m = self.get()) {
+            m->capturing_ = false;
+            m->captured(std::move(shots), which);
+        }
     });
 }
 
-void ScreenshotManager::captured(std::vector<eng::FrameCapture> shots, std::vector<size_t> which) {
-    capturing_ = false;
+bool ScreenshotManager::CaptureShown() {
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<size_t> which;
+    if (!sizesToCapture(sizes, which)) return false;
+    captured(engine().captureShownFrame(sizes), which);
+    return true;
+}
+
+void ScreenshotManager::captured(std::vector<eng::FrameCapture> shots, const std::vector<size_t>& which) {
     textures_.resize(resolutions.size());
     eng::Assets& assets = engine().assets();
     for (size_t k = 0; k < shots.size() && k < which.size(); ++k) {

@@ -8,6 +8,10 @@
 // themselves; one that is added again while a capture is on its way is called again.
 // Asking while a capture is on its way adds nothing: that capture serves.
 //
+// CaptureShown captures the frame on screen instead, at once: the capture ends (textures
+// replaced, handlers called) before it returns. A view opening over the room asks for
+// that one, so the room is captured only when something shows it, never every frame.
+//
 // The scene's values are checked when it loads: the export folder is a path inside the
 // data folder (relative, no ".."), and the resolutions are at most kMaxCaptureResolutions
 // with at most kMaxCapturePixels in all (each capture is held several times over: the
@@ -55,6 +59,9 @@ public:
     std::string export_folder = "screenshots";  // inside the data folder
 
     void CaptureAll();
+    // The frame on screen, captured and ended at once; false when nothing was asked of the
+    // engine (the list beyond its bounds, no active resolution): no handler ran then.
+    bool CaptureShown();
     bool capturing() const { return capturing_; }
     // The texture of the first active resolution (none before the first capture).
     eng::Sprite FirstActiveTexture() const;
@@ -63,7 +70,10 @@ public:
     void ExportAllOp() { ExportAll(); }
 
 private:
-    void captured(std::vector<eng::FrameCapture> shots, std::vector<size_t> which);
+    // The active resolutions' sizes and indices; none (with a line in the log) when the
+    // list is beyond its bounds or has no active resolution.
+    bool sizesToCapture(std::vector<std::pair<int, int>>& sizes, std::vector<size_t>& which);
+    void captured(std::vector<eng::FrameCapture> shots, const std::vector<size_t>& which);
     bool capturing_ = false;
     bool boundsLogged_ = false;
     std::vector<eng::Sprite> textures_;  // by resolution

@@ -214,7 +214,7 @@ public:
     void testing_disable();
     void open_eff_fun(eng::GameObject node);
     void test_fun(const std::string& zoomnum, bool clue, const std::string& remove, int hint);
-    void screenshot_capture();  // the screenshot component's per-frame step
+    void screenshot_capture();  // the room on screen captured, as a view opens over it
 
     // The inventory column's scroll steps, one slot at a time, from the panel's buttons
     // (scenes/Global_scroll.cpp).

@@ -4,7 +4,8 @@
 //
 //   - the served files' sizes (gzip and brotli), and all the sounds as served;
 //   - the idle title: the browser's main thread busy, at devicePixelRatio 1 and 2;
-//   - a room with the pointer moving at devicePixelRatio 2: frames a second, p99 frame gap;
+//   - a room with the pointer moving at devicePixelRatio 2, then walking from room to room:
+//     the browser's frames a second with their p99 gap, and the frames the game drew;
 //   - the first title frame after navigation on the "Slow 3G" and "Fast 3G" profiles of the
 //     browser's network emulation and on loopback (median of --loads fresh loads);
 //   - the desktop window's idle title: share of one core (needs xvfb-run);
@@ -151,11 +152,45 @@ async function clickAt(page, sceneFile, objectPath, camera) {
   await page.mouse.click(x, y);
 }
 
-function frameFigures(frames, draws, b) {
-  const gaps = frames.slice(1).map((t, i) => t - frames[i]).sort((x, y) => x - y);
-  const span = (frames[frames.length - 1] - frames[0]) / 1000;
-  return {fps: (frames.length - 1) / span, p99: gaps[Math.min(gaps.length - 1, Math.floor(gaps.length * 0.99))],
-    draws: b.name === 'base' && draws === 0 ? null : draws / span};
+// Counting frames in the page: one counter at a time (starting one stops the one before,
+// whose next tick then ends its chain, so no frame is counted twice). Each tick of the
+// browser's frame loop notes its time and the game's paints so far (escapeGame.drawCount,
+// absent in builds before it was exposed: null there).
+async function startCounting(page) {
+  await page.evaluate(() => {
+    if (window.escapeMeasure) window.escapeMeasure.stopped = true;
+    const run = {stopped: false, ticks: []};
+    window.escapeMeasure = run;
+    const paints = () => (window.escapeGame && typeof window.escapeGame.drawCount === 'number' ? window.escapeGame.drawCount : null);
+    const tick = (t) => {
+      if (run.stopped) return;
+      run.ticks.push([t, paints()]);
+      requestAnimationFrame(tick);
+    };
+    run.ticks.push([performance.now(), paints()]);
+    requestAnimationFrame(tick);
+  });
+}
+
+async function stopCounting(page) {
+  return page.evaluate(() => {
+    const run = window.escapeMeasure;
+    run.stopped = true;
+    return run.ticks;
+  });
+}
+
+// The browser's frames (its frame loop's ticks) a second with the p99 gap between them,
+// and the frames the game drew a second. (A gap between the game's frames says nothing:
+// the game draws nothing while nothing changes.)
+function frameFigures(ticks) {
+  const span = (ticks[ticks.length - 1][0] - ticks[0][0]) / 1000;
+  const browser = ticks.slice(1).map(([t]) => t);
+  const gaps = browser.slice(1).map((t, i) => t - browser[i]).sort((x, y) => x - y);
+  const counted = ticks[0][1] !== null;
+  return {fps: browser.length / span,
+    p99: gaps.length ? gaps[Math.min(gaps.length - 1, Math.floor(gaps.length * 0.99))] : null,
+    draws: counted ? (ticks[ticks.length - 1][1] - ticks[0][1]) / span : null};
 }
 
 // Play from the title to the first room, then frames while the pointer sweeps the room,
@@ -172,52 +207,26 @@ async function roomFrames(browser, b, seconds) {
     await page.waitForTimeout(500);
     await page.waitForFunction(() => !window.escapeAds || !window.escapeAds.showing(), null, {timeout: 10000});
     await page.waitForTimeout(2000);  // the room's entrance settles
-    await page.evaluate(() => {
-      window.measuredFrames = [];
-      const tick = (t) => {
-        window.measuredFrames.push(t);
-        if (!window.stopMeasuring) requestAnimationFrame(tick);
-      };
-      requestAnimationFrame(tick);
-    });
     const g = await canvasGeometry(page);
+    await startCounting(page);
     const end = Date.now() + seconds * 1000;
-    const draws0 = await page.evaluate(() => window.escapeGame.drawCount || 0);
     for (let k = 0; Date.now() < end; ++k) {
       const f = (k % 120) / 120, sweep = f < 0.5 ? f * 2 : 2 - f * 2;
       await page.mouse.move(g.left + g.cssWidth * (0.1 + 0.7 * sweep), g.top + g.cssHeight * (0.3 + 0.4 * Math.sin(k / 20) ** 2));
       await page.waitForTimeout(8);
     }
-    const frames = await page.evaluate(() => {
-      window.stopMeasuring = true;
-      return window.measuredFrames;
-    });
-    const draws = (await page.evaluate(() => window.escapeGame.drawCount || 0)) - draws0;
-    const moving = frameFigures(frames, draws, b);
+    const moving = frameFigures(await stopCounting(page));
 
-    // Then from room to room by the right arrow, one step every 0.8 s: every frame drawn.
-    await page.evaluate(() => {
-      window.stopMeasuring = false;
-      window.measuredFrames = [];
-      const tick = (t) => {
-        window.measuredFrames.push(t);
-        if (!window.stopMeasuring) requestAnimationFrame(tick);
-      };
-      requestAnimationFrame(tick);
-    });
-    const walkDraws0 = await page.evaluate(() => window.escapeGame.drawCount || 0);
+    // Then from room to room by the right arrow, one step every 0.8 s.
+    await startCounting(page);
     const walkEnd = Date.now() + seconds * 1000;
     while (Date.now() < walkEnd) {
       await clickAt(page, sceneFile, 'inventory/right_arw', camera);
       await page.waitForTimeout(800);
     }
-    const walkFrames = await page.evaluate(() => {
-      window.stopMeasuring = true;
-      return window.measuredFrames;
-    });
-    const walkDraws = (await page.evaluate(() => window.escapeGame.drawCount || 0)) - walkDraws0;
+    const walking = frameFigures(await stopCounting(page));
     await context.close();
-    return {moving, walking: frameFigures(walkFrames, walkDraws, b)};
+    return {moving, walking};
   } finally {
     await server.close();
   }
@@ -305,9 +314,9 @@ try {
     const r = [];
     for (const b of builds) r.push(await roomFrames(browser, b, SECONDS));
     const figures = (part) => {
-      row('frames a second', r.map((x) => x[part].fps.toFixed(1)), '60');
-      row('p99 frame gap', r.map((x) => x[part].p99.toFixed(1) + ' ms'), 'under 20 ms');
-      row('frames drawn a second', r.map((x) => (x[part].draws === null ? 'every frame' : x[part].draws.toFixed(1))));
+      row("browser's frames a second", r.map((x) => x[part].fps.toFixed(1)), '60');
+      row("p99 gap between the browser's frames", r.map((x) => (x[part].p99 === null ? 'none' : x[part].p99.toFixed(1) + ' ms')), 'under 20 ms');
+      row('frames the game drew a second', r.map((x) => (x[part].draws === null ? 'not counted' : x[part].draws.toFixed(1))));
     };
     figures('moving');
     console.log(`Walking from room to room (a step every 0.8 s), devicePixelRatio 2, ${SECONDS} s:`);

@@ -101,7 +101,7 @@ private:
     std::map<std::string, HttpResponse> httpAnswers_;
     std::vector<std::pair<std::function<void(HttpResponse)>, HttpResponse>> pending_;
     std::unique_ptr<SoftwareRenderer> renderer_;
-    // Captures (one a frame while a room is shown) draw with a renderer of their own: its
+    // Captures (one as each view opens over the room) draw with a renderer of their own: its
     // pictures at their small size age with the captures, and the drawn frame's full-size
     // pictures wait for the next screenshot instead of being dropped as unused meanwhile.
     std::unique_ptr<SoftwareRenderer> captureRenderer_;

@@ -1,4 +1,6 @@
 // Hierarchy, paths and transforms.
+#include <functional>
+
 #include "tests/engine/engine_support.h"
 
 namespace enginetest {
@@ -43,6 +45,64 @@ TEST_F(Transform, WorldPositionThroughParentChain) {
         child.setLocalPosition({});
         child.setPosition(c.expected);
         expectNear(child.localPosition(), c.childLocal, std::string(c.what) + " (setPosition)");
+    }
+}
+
+// The frame's world transforms are worked out again only for what moved: each way of
+// writing a local transform marks its object, so the object and everything under it follow
+// in the next frame, and what did not move keeps its transform.
+TEST_F(Transform, TheFramesWorldTransformsFollowEveryWayOfMoving) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Engine&, eng::GameObject)> move;
+    };
+    const Case cases[] = {
+        {"setLocalPosition", [](eng::Engine&, eng::GameObject o) { o.setLocalPosition({3, 1, 0}); }},
+        {"setLocalScale", [](eng::Engine&, eng::GameObject o) { o.setLocalScale({2, 3, 1}); }},
+        {"setLocalRotation", [](eng::Engine&, eng::GameObject o) { o.setLocalRotation(30); }},
+        {"setPosition", [](eng::Engine&, eng::GameObject o) { o.setPosition({-2, 4, 0}); }},
+        {"a tween", [](eng::Engine& e, eng::GameObject o) { e.tweens().moveLocal(o, {5, 5, 0}, 0.05f); }},
+        {"a turning tween", [](eng::Engine& e, eng::GameObject o) { e.tweens().rotate(o, 90, 0.05f); }},
+        {"an animation clip", [](eng::Engine&, eng::GameObject o) {
+             eng::Animation* a = o.addAnimation();
+             eng::Keyframe k0, k1;
+             k0.time = 0;
+             k0.position = eng::Vec3{0, 0, 0};
+             k1.time = 0.05f;
+             k1.position = eng::Vec3{1, 7, 0};
+             a->clips["go"].keys = {k0, k1};
+             a->play("go");
+         }},
+    };
+    scene.start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::GameObject root = scene.create(std::string("root ") + c.what);
+        eng::GameObject parent = scene.create("parent", root);
+        parent.setLocalPosition({1, 2, 0});
+        eng::GameObject child = scene.create("child", parent);
+        child.setLocalPosition({0.5f, 0, 0});
+        child.setLocalRotation(10);
+        eng::GameObject still = scene.create("still", root);
+        still.setLocalPosition({-1, -1, 0});
+        steps(1);
+        c.move(engine, parent);
+        steps(2);
+        const std::vector<eng::ActiveObject>& active = scene.activeObjects();
+        auto worldOf = [&](eng::GameObject o) {
+            for (const eng::ActiveObject& a : active)
+                if (a.id == o.id()) return a.world;
+            ADD_FAILURE() << o.path() << " is not in the active list";
+            return eng::Affine2{};
+        };
+        for (eng::GameObject o : {parent, child, still}) {
+            const eng::Affine2 got = worldOf(o), want = o.worldMatrix();
+            for (auto [g, w] : {std::pair{got.a, want.a}, {got.b, want.b}, {got.c, want.c}, {got.d, want.d},
+                                {got.tx, want.tx}, {got.ty, want.ty}})
+                EXPECT_NEAR(g, w, kEps) << o.path();
+        }
+        scene.destroy(root);
+        steps(1);
     }
 }
 

@@ -1,5 +1,5 @@
 // The screen capture: the scale from the container's height and the capture's, at most
-// one pending capture however often the room asks, the handler list's own rule (one run
+// one pending capture however often it is asked for, the handler list's own rule (one run
 // per entry, the last run wins), the export to PNG files, and the room view driving it;
 // the scene's export folder and resolutions checked when it loads.
 #include <filesystem>
@@ -140,6 +140,31 @@ TEST_F(Capture, TheCaptureShowsTheDrawnFrameAndIsExportedAsPngFiles) {
     EXPECT_EQ(read.height, 36);
 }
 
+// A capture of the frame on screen shows what was drawn at the end of the last step, not
+// what the scene has become since; before the first frame there is nothing to capture.
+TEST_F(Capture, TheShownFrameIsTheOneDrawnLast) {
+    {
+        eng::HeadlessBackend b(eng::PlatformKind::Desktop, data.path());
+        eng::Engine e(b);
+        EXPECT_FALSE(e.captureShownFrame({{4, 4}}).at(0).ok);
+    }
+    start(64, 36, 36);
+    at("shot/texture").setActive(false);
+    frames(1);
+    // The container is a white rectangle at the centre, on the black backdrop.
+    auto centre = [&] {
+        const std::vector<eng::FrameCapture> shots = engine->captureShownFrame({{64, 36}});
+        EXPECT_EQ(shots.size(), 1u);
+        EXPECT_TRUE(shots[0].ok);
+        return shots[0].rgba.empty() ? -1 : int(shots[0].rgba[size_t(18 * 64 + 32) * 4]);
+    };
+    at("shot/container").setActive(false);
+    EXPECT_GT(centre(), 200) << "still the white container on screen";
+    frames(1);
+    EXPECT_LT(centre(), 30) << "the backdrop, once drawn";
+    EXPECT_EQ(engine->pendingCaptures(), 0u);
+}
+
 // The load's report of a scene with one capture service of the given fields ("" when it loads).
 std::string managerProblems(const std::string& data, const std::string& fields) {
     eng::HeadlessBackend b(eng::PlatformKind::Desktop, data);
@@ -240,16 +265,37 @@ TEST(PngEncode, WritesWhatAPngReaderReadsBack) {
     EXPECT_TRUE(eng::encodePng(2, 2, std::vector<uint8_t>(3)).empty());
 }
 
-TEST_F(Capture, InTheBundledGameTheRoomDrivesTheCaptureAndTheZoomKeepsItsScale) {
+// The room is captured when a view opens over it, from the frame on screen then (the one
+// drawn before the opening), and at no other time: not while it is only shown, not on the
+// frames of the open view, not when the player walks to another room.
+TEST_F(Capture, InTheBundledGameTheRoomIsCapturedOnlyAsAViewOpensAsItWasOnScreen) {
     launch();
     newGame();
     frames(10);
-    // The room asks every frame; the frame drawn the same is not drawn again for it.
-    EXPECT_GE(backend->captures(), 1);
-    EXPECT_EQ(engine->pendingCaptures(), 1u);
+    EXPECT_EQ(backend->captures(), 0) << "nothing captured while the room is only shown";
+    EXPECT_EQ(engine->pendingCaptures(), 0u);
+    click("inventory/right_arw");
+    frames(60);
+    click("inventory/left_arw");
+    frames(60);
+    EXPECT_EQ(backend->captures(), 0) << "nor when another room takes its place";
+
+    press("Bg1/clok1");
+    const std::vector<uint8_t> room = backend->renderLastFrame(160, 90).toStraightRgba();
+    release("Bg1/clok1");
+    ASSERT_TRUE(Global::zoom);
+    EXPECT_EQ(backend->captures(), 1);
+    const eng::GameObject shown = at("MyScreenShot/capture");
+    const eng::SpriteInfo* tex = engine->assets().sprite(shown.image()->sprite);
+    ASSERT_NE(tex, nullptr) << "the capture is in place before the view's first frame";
+    EXPECT_EQ(tex->pixelWidth, 160);
+    EXPECT_EQ(tex->pixelHeight, 90);
+    EXPECT_TRUE(tex->rgba == room) << "the room as it was on screen when the view opened";
     EXPECT_FLOAT_EQ(Global::ss_scale, 1.0f);
-    click("Bg1/clok1");
     EXPECT_EQ(at("zoom_container/bg").localScale(), (eng::Vec3{100, 100, 100}));
+    frames(60);
+    EXPECT_EQ(backend->captures(), 1) << "none on the open view's frames";
+    EXPECT_EQ(engine->pendingCaptures(), 0u);
 }
 
 }  // namespace

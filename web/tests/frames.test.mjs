@@ -1,5 +1,6 @@
 // The bundled game's page as a phone player meets it: the loading bar while the game comes,
 // a title that costs no drawing while nobody touches it, a room change that draws again,
+// the canvas read back only as a zoom view opens,
 // a page that never scrolls or zooms under a finger, the "Turn your phone" bar only when
 // the phone is upright, and sounds that Chromium decodes and plays.
 // Needs tools/build-web.sh to have built web/dist/ from content/.
@@ -83,6 +84,34 @@ describe('the page on a phone and at rest', () => {
     await page.waitForFunction((n) => window.escapeGame.drawCount > n, inRoom, {timeout: 5000});
     await page.waitForTimeout(1000);
     assert.ok(!(await page.screenshot()).equals(shot), 'the next room is on the canvas');
+    await context.close();
+  });
+
+  test('the canvas is read back once, as a zoom view opens over the room, not on the room\'s frames', async () => {
+    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
+    await context.addInitScript(() => {
+      window.readBacks = 0;
+      const read = CanvasRenderingContext2D.prototype.getImageData;
+      CanvasRenderingContext2D.prototype.getImageData = function(...args) {
+        ++window.readBacks;
+        return read.apply(this, args);
+      };
+    });
+    const page = await openGame(context, server.url + '/?adms=300');
+    await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
+    await newGame(page);
+    await page.waitForTimeout(1500);  // the room's entrance settles
+    const readBacks = () => page.evaluate(() => window.readBacks);
+    const inRoom = await draws(page);
+    await clickWorld(page, worldOf(sceneFile, 'inventory/right_arw'), camera);
+    await page.waitForTimeout(1200);
+    await clickWorld(page, worldOf(sceneFile, 'inventory/left_arw'), camera);
+    await page.waitForTimeout(1200);
+    assert.ok((await draws(page)) > inRoom + 10, 'the walk drew frames');
+    assert.equal(await readBacks(), 0, 'no read-back while the rooms are drawn');
+    await clickWorld(page, worldOf(sceneFile, 'Bg1/clok1'), camera);
+    await page.waitForTimeout(1000);
+    assert.equal(await readBacks(), 1, 'one read-back as the zoom view opens');
     await context.close();
   });
 
