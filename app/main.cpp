@@ -7,6 +7,7 @@
 #include "app/app_options.h"
 #include "app/content_dir.h"
 #include "app/game_hooks.h"
+#include "escape_version.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/loader/scene_loader.h"
 #include "platform/loader/scene_tree.h"
@@ -78,8 +79,13 @@ int main(int argc, char** argv) {
         std::cout << app::usageText(program);
         return 0;
     }
+    if (o.version) {
+        std::cout << "escape-room " ESCAPE_VERSION "\n";
+        return 0;
+    }
     const std::string contentDir = app::findContentDir(
-        app::executableDir(argc > 0 ? argv[0] : nullptr), ESCAPE_CONTENT_INSTALL_DIR, ESCAPE_CONTENT_SOURCE_DIR);
+        app::executableDir(argc > 0 ? argv[0] : nullptr), ESCAPE_CONTENT_INSTALL_DIR, ESCAPE_BUILD_EXE_DIR,
+        ESCAPE_CONTENT_SOURCE_DIR);
     if (o.tree) return printTree(o, o.scene.value_or(contentDir));
     if (o.headless) return runHeadless(o, contentDir);
     return runWindow(o, o.scene.value_or(contentDir));
