@@ -48,6 +48,9 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
         if (flag == "--help" || flag == "-h") {
             if (!noValue()) return fail(flag + " takes no value");
             o.help = true;
+        } else if (flag == "--version") {
+            if (!noValue()) return fail(flag + " takes no value");
+            o.version = true;
         } else if (flag == "--headless") {
             if (!noValue()) return fail(flag + " takes no value");
             o.headless = true;
@@ -119,7 +122,7 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
             return fail("unknown argument '" + args[i] + "'");
         }
     }
-    if (o.help) {
+    if (o.help || o.version) {
         result.options = o;
         return result;
     }
@@ -160,6 +163,7 @@ std::string usageText(const std::string& program) {
            "  --headless --script FILE [--out DIR]\n"
            "                          play a scenario script without a window; screenshots go to DIR\n"
            "  --shot-scale F          (--headless) screenshots at F of the reference size, 0 < F <= 1\n"
+           "  --version               the program's name and version\n"
            "  --help                  this text\n"
            "Exit status: 0 success, 1 a scene, script or expectation failed, 2 a bad command line\n"
            "or (--headless) a data folder where nothing can be saved.\n";

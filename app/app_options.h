@@ -13,6 +13,7 @@ namespace app {
 
 struct AppOptions {
     bool help = false;
+    bool version = false;   // print the program's name and version and exit
     bool headless = false;  // play --script on the headless backend
     bool tree = false;      // print the scene's hierarchy and exit
     bool check = false;     // check that the scene can be finished and exit

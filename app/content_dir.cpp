@@ -7,13 +7,14 @@ namespace app {
 
 namespace fs = std::filesystem;
 
-std::string findContentDir(const std::string& exeDir, const std::string& installRelative, const std::string& sourceDir) {
+std::string findContentDir(const std::string& exeDir, const std::string& installRelative, const std::string& buildDir,
+                           const std::string& sourceDir) {
+    if (exeDir.empty() || installRelative.empty()) return sourceDir;
     std::error_code ec;
-    if (!exeDir.empty() && !installRelative.empty()) {
-        const fs::path installed = (fs::path(exeDir) / ".." / installRelative).lexically_normal();
-        if (fs::is_directory(installed, ec)) return installed.generic_string();
-    }
-    return sourceDir;
+    const fs::path installed = (fs::path(exeDir) / ".." / installRelative).lexically_normal();
+    if (fs::is_directory(installed, ec)) return installed.generic_string();
+    if (!buildDir.empty() && fs::equivalent(exeDir, buildDir, ec)) return sourceDir;
+    return installed.generic_string();
 }
 
 std::string executableDir(const char* argv0) {

@@ -12,6 +12,7 @@
 #include "check/scene_check.h"
 #include "app/new_game.h"
 #include "app/state_file.h"
+#include "escape_version.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/loader/game_identity.h"
 #include "platform/loader/scene_loader.h"
@@ -128,7 +129,8 @@ int main(int argc, char** argv) {
     }
     if (o.newGame) {
         const std::string starter = app::findContentDir(app::executableDir(argc > 0 ? argv[0] : nullptr),
-                                                        ESCAPE_STARTER_INSTALL_DIR, ESCAPE_STARTER_SOURCE_DIR);
+                                                        ESCAPE_STARTER_INSTALL_DIR, ESCAPE_BUILD_EXE_DIR,
+                                                        ESCAPE_STARTER_SOURCE_DIR);
         if (const auto why = app::writeStarter(starter, *o.newGame, o.seed.value_or(std::random_device{}()))) {
             std::cerr << program << ": --new: " << *why << "\n";
             return app::kExitFailure;
@@ -137,8 +139,13 @@ int main(int argc, char** argv) {
                   << "); play it with: " << program << " --scene " << *o.newGame << "\n";
         return 0;
     }
+    if (o.version) {
+        std::cout << "escape-room " ESCAPE_VERSION "\n";
+        return 0;
+    }
     const std::string contentDir = app::findContentDir(
-        app::executableDir(argc > 0 ? argv[0] : nullptr), ESCAPE_CONTENT_INSTALL_DIR, ESCAPE_CONTENT_SOURCE_DIR);
+        app::executableDir(argc > 0 ? argv[0] : nullptr), ESCAPE_CONTENT_INSTALL_DIR, ESCAPE_BUILD_EXE_DIR,
+        ESCAPE_CONTENT_SOURCE_DIR);
     if (o.tree) return printTree(o, o.scene.value_or(contentDir));
     if (o.check) return checkScene(o.scene.value_or(contentDir));
     if (o.headless) return runHeadless(o, contentDir);

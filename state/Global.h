@@ -248,7 +248,7 @@ private:
     // The class-wide fields only Global's own operations see (not shown by `expect global`),
     // as X(type, name, program-start value).
 #define GLOBAL_PRIVATE_CLASS_WIDE_FIELDS(X)                                                            \
-    X(std::string, current_version, "Current version 0.0.21") /* shown on the title page */          \
+    X(std::string, current_version, "Current version " ESCAPE_VERSION) /* the title page's; escape_version.h */ \
     X(bool, ad_json, false)      /* the ad-controller file has been loaded */                        \
     X(bool, ad_alert_val, false) /* the ad notice has been shown in this run */
     GLOBAL_PRIVATE_CLASS_WIDE_FIELDS(GLOBAL_DECLARE_CLASS_WIDE)

@@ -3,6 +3,7 @@
 // whenever tests ask.
 #include "state/Global.h"
 
+#include "escape_version.h"
 #include "platform/engine.h"
 
 #define GLOBAL_DEFINE_CLASS_WIDE(type, name, initial) type Global::name;

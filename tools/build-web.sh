@@ -72,6 +72,9 @@ emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel "${r
   -DCMAKE_CXX_FLAGS="-I$root/platform/web/compat -fno-exceptions -DJSON_NOEXCEPTION" \
   -DCMAKE_EXE_LINKER_FLAGS="-fno-exceptions $link_release" -DESCAPE_WEB_SCENE="$scene_dir" >/dev/null
 
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || { echo "build-web: no project version in $build/CMakeCache.txt" >&2; exit 1; }
+
 # Debian's Emscripten has no Closure Compiler, so the game script is minified with terser
 # (from the npm registry, installed by tools/setup.sh): local names mangled, dead code
 # dropped. The page reaches the module only by quoted names (Module['...']), which stay.
@@ -94,6 +97,9 @@ lay_out() {
   rm -rf "$site"
   mkdir -p "$site/page" "$site/content"
   cp "$root/web/index.html" "$site/"
+  # The release's version (project() of the top CMakeLists.txt, as the configure step read
+  # it), the same the program, its title page and the desktop package show.
+  sed -i "s|<meta charset=\"utf-8\">|&\n  <meta name=\"version\" content=\"$version\">|" "$site/index.html"
   cp "$root"/web/page/* "$site/page/"
   cp "$module_dir"/escape-room.{js,wasm,data} "$site/"
   minify_script "$site/escape-room.js"

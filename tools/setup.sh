@@ -28,6 +28,8 @@ PACKAGES=(
   dbus-daemon
   # window tests, their clicks and screenshots
   xvfb xauth imagemagick xdotool
+  # the desktop install's and the Debian package's checks (tools/package.sh)
+  desktop-file-utils appstream dpkg-dev fakeroot lintian
   # web build and its browser tests
   emscripten chromium
 )

@@ -52,6 +52,7 @@ TEST(AppOptions, ReadsEveryFlagInBothForms) {
     EXPECT_FALSE(none.options->platform.has_value());
     EXPECT_TRUE(app::parseArgs({"--tree", "--scene", "x"}).options->tree);
     EXPECT_TRUE(app::parseArgs({"-h"}).options->help);
+    EXPECT_TRUE(app::parseArgs({"--version", "--headless"}).options->version);  // answered before the checks
 }
 
 // Watching follows test mode unless told; a room and a state go to the window and the runner.
@@ -89,6 +90,7 @@ TEST(AppOptions, MistakesAreRefusedWithAReason) {
     };
     const Case cases[] = {
         {{"--bogus"}, "unknown argument '--bogus'"},
+        {{"--version=2"}, "--version takes no value"},
         {{"scene"}, "unknown argument 'scene'"},
         {{"--scene"}, "--scene needs a path"},
         {{"--scene="}, "--scene needs a path"},
@@ -131,16 +133,37 @@ TEST(AppOptions, MistakesAreRefusedWithAReason) {
     EXPECT_NE(app::usageText("escape-room").find("Exit status: 0 success, 1"), std::string::npos);
 }
 
-TEST(ContentDir, InstalledCopyWinsWhenItExists) {
+// The program in its build folder plays the source tree's content; an installed one plays its
+// own, and one whose content is missing is sent to where that content belongs (the loader
+// then names it), never to the source tree it was built from.
+TEST(ContentDir, InstalledCopyWinsAndOnlyTheBuildFolderFallsBackToTheSourceTree) {
     const fs::path root = fs::path(testing::TempDir()) / "content-dir-test";
     fs::remove_all(root);
-    fs::create_directories(root / "bin");
-    const std::string exeDir = (root / "bin").string();
-    EXPECT_EQ(app::findContentDir(exeDir, "share/escape-room/content", "/src/content"), "/src/content");
-    fs::create_directories(root / "share" / "escape-room" / "content");
-    EXPECT_EQ(app::findContentDir(exeDir, "share/escape-room/content", "/src/content"),
-              (root / "share" / "escape-room" / "content").generic_string());
-    EXPECT_EQ(app::findContentDir("", "share/escape-room/content", "/src/content"), "/src/content");
+    const fs::path installedBin = root / "installed" / "bin", build = root / "build" / "app";
+    const fs::path bare = root / "bare" / "bin";
+    fs::create_directories(installedBin);
+    fs::create_directories(root / "installed" / "share" / "escape-room" / "content");
+    fs::create_directories(build);
+    fs::create_directories(bare);
+    const std::string rel = "share/escape-room/content", src = "/src/content";
+    const std::string installed = (root / "installed" / "share" / "escape-room" / "content").generic_string();
+    struct Case {
+        const char* what;
+        std::string exeDir, buildDir, want;
+    };
+    const Case cases[] = {
+        {"installed, content beside it", installedBin.string(), build.string(), installed},
+        {"installed, the build folder's path spelt another way", installedBin.string(), installedBin.string() + "/.",
+         installed},
+        {"the build folder", build.string(), build.string(), src},
+        {"the build folder spelt with a dot step", build.string(), (build / ".").string(), src},
+        {"moved away from the build, no content", bare.string(), build.string(),
+         (root / "bare" / "share" / "escape-room" / "content").generic_string()},
+        {"no build folder known, no content", bare.string(), "",
+         (root / "bare" / "share" / "escape-room" / "content").generic_string()},
+        {"program folder unknown", "", build.string(), src},
+    };
+    for (const Case& c : cases) EXPECT_EQ(app::findContentDir(c.exeDir, rel, c.buildDir, src), c.want) << c.what;
     fs::remove_all(root);
 }
 

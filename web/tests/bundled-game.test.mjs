@@ -124,6 +124,13 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
     await settleAds(page);
   }
 
+  test("the page names the release's version, project()'s in CMakeLists.txt", () => {
+    const release = /project\(escape_room VERSION ([0-9.]+)/.exec(fs.readFileSync(path.join(repo, 'CMakeLists.txt'), 'utf8'));
+    assert.ok(release, 'CMakeLists.txt names the version in project()');
+    const page = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+    assert.equal(/<meta name="version" content="([^"]*)">/.exec(page)?.[1], release[1]);
+  });
+
   test('Play, two rooms, and after a reload the save comes back from IndexedDB and Resume goes on', async () => {
     const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
     const page = await openGame(context, server.url + '/?adms=300');

@@ -7,7 +7,9 @@
 #   #! saved: NAME N ...       the saved flag array NAME (hit_arr, obj_arr, seen_arr, code_arr,
 #                              door_arr) holds exactly the flags N ...
 #   #! saved: inv_arr=A,B,...  the saved inventory; #! saved: resume=0 (or 1)
-# Usage: cmake -D RUNNER=escape-room -D SCRIPT=file -D SCENE=folder -D OUT=folder
+# Without SCENE the program plays the content it finds by itself (an installed program's
+# own), the script's "scene" line left out on the desktop too.
+# Usage: cmake -D RUNNER=escape-room -D SCRIPT=file [-D SCENE=folder] -D OUT=folder
 #        [-D MONO=mono -D INTEROP=SaveInterop.exe] [-D ESCAPE_SAVE=escape-save] -P walkthrough.cmake
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}/desktop" "${OUT}/phone")
@@ -31,6 +33,20 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 file(WRITE "${OUT}/walkthrough_phone.scenario" "${phone}")
+set(desktop_script "${SCRIPT}")
+set(scene_args "")
+if(SCENE)
+  set(scene_args --scene "${SCENE}")
+else()
+  set(desktop "")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^scene ")
+      string(APPEND desktop "${line}\n")
+    endif()
+  endforeach()
+  set(desktop_script "${OUT}/walkthrough_desktop.scenario")
+  file(WRITE "${desktop_script}" "${desktop}")
+endif()
 
 # 105 flags as the reference serializer prints them, with the ones named set.
 function(flags out)
@@ -48,7 +64,7 @@ function(play flavour script platform)
   set(dir "${OUT}/${flavour}")
   # Screenshots at half the reference size: they show every room and puzzle all the same,
   # and the run takes about half the time (bench/walkthrough_bench measures both).
-  execute_process(COMMAND "${RUNNER}" --headless --script "${script}" --scene "${SCENE}" --platform ${platform}
+  execute_process(COMMAND "${RUNNER}" --headless --script "${script}" ${scene_args} --platform ${platform}
                           --out "${dir}" --data-dir "${dir}/data" --shot-scale 0.5
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)
   message("${flavour}: ${out}${err}")
@@ -107,5 +123,5 @@ function(play flavour script platform)
   endif()
 endfunction()
 
-play(desktop "${SCRIPT}" desktop)
+play(desktop "${desktop_script}" desktop)
 play(phone "${OUT}/walkthrough_phone.scenario" android)
