@@ -40,10 +40,40 @@ using facts::Kind;
 using nlohmann::json;
 
 enum class Scene {
-    Starter,          // the game that escape-room --new writes
-    StarterWithLink,  // the same with a direct link "lnk2" in room 1 to room 2
-    Items,            // the items scene of the game's tests (tests/game/items_support.h)
+    Starter,  // a copy of the game that escape-room --new writes
+    Items,    // the items scene of the game's tests (tests/game/items_support.h)
 };
+
+// An edit of a starter copy: the object `name` of the file, through `edit`.
+void editStarter(const fs::path& file, const std::string& name, const std::function<void(json&)>& edit) {
+    json doc = json::parse(std::ifstream(file));
+    const std::function<bool(json&)> find = [&](json& o) {
+        if (o.value("name", "") == name) {
+            edit(o);
+            return true;
+        }
+        for (const char* list : {"objects", "children"})
+            if (o.contains(list))
+                for (json& c : o[list])
+                    if (find(c)) return true;
+        return false;
+    };
+    ASSERT_TRUE(find(doc)) << name << " in " << file;
+    std::ofstream(file) << doc.dump(1);
+}
+
+// Room 1 gets a direct link "lnk2" to room 2.
+void addLink(const fs::path& dir) {
+    editStarter(dir / "rooms/bg1.json", "Bg1", [](json& o) {
+        o["children"].push_back({{"name", "lnk2"}, {"position", {300, -40}}, {"collider", {{"size", {120, 120}}}},
+                                 {"components", {{{"type", "Bgmove"}}}}});
+    });
+}
+
+// The cabinet's lock marks clue 5 seen when solved.
+void addLockHint(const fs::path& dir) {
+    editStarter(dir / "views/zoom1.json", "lock", [](json& o) { o["components"][0]["saw_another_hint"] = 5; });
+}
 
 class FactsInPlay;
 
@@ -60,6 +90,7 @@ struct Row {
     // From the launch to where the trigger is; null: the trigger is the launch itself.
     std::function<void(FactsInPlay&)> reach;
     std::function<void(FactsInPlay&, bool needsMet)> act;
+    std::function<void(const fs::path&)> edit = nullptr;  // of the starter copy
 };
 
 // Room 1's links and close-up: the starter's walkthrough presses.
@@ -111,15 +142,7 @@ public:
             copy_ = fs::temp_directory_path() / ("escape_facts_" + std::string(row.name));
             fs::remove_all(copy_);
             fs::copy(fs::path(ESCAPE_SOURCE_DIR) / "app/starter", copy_, fs::copy_options::recursive);
-            if (row.scene == Scene::StarterWithLink) {
-                const fs::path room = copy_ / "rooms/bg1.json";
-                json doc = json::parse(std::ifstream(room));
-                doc["objects"][0]["children"].push_back({{"name", "lnk2"},
-                                                         {"position", {300, -40}},
-                                                         {"collider", {{"size", {120, 120}}}},
-                                                         {"components", {{{"type", "Bgmove"}}}}});
-                std::ofstream(room) << doc.dump(1);
-            }
+            if (row.edit) row.edit(copy_);
             how.folder(copy_.string());
         }
         launch(how);
@@ -251,12 +274,13 @@ const Row kRows[] = {
          p.click("inventory/left_arw");
          p.wait(0.3);
      }},
-    {"Bgmove_link_shows_its_room", "Bgmove", Scene::StarterWithLink, "Bg1/lnk2", "pressed", nullptr, {},
+    {"Bgmove_link_shows_its_room", "Bgmove", Scene::Starter, "Bg1/lnk2", "pressed", nullptr, {},
      [](FactsInPlay& p) { p.newGame(); },
      [](FactsInPlay& p, bool) {
          p.click("Bg1/lnk2");
          p.wait(0.3);
-     }},
+     },
+     addLink},
     {"Zoom_Touch_press_opens_its_view", "Zoom_Touch", Scene::Starter, "Bg1/cabn1", "pressed", nullptr, {},
      [](FactsInPlay& p) { p.newGame(); },
      [](FactsInPlay& p, bool) {
@@ -285,7 +309,8 @@ const Row kRows[] = {
          p.wait(1.0);
          p.answerLock();
          p.wait(1.5);
-     }},
+     },
+     addLockHint},
     {"Object_Collect_press_takes_the_item", "Object_Collect", Scene::Items, "Bg1/obj3", "collected", nullptr, {},
      [](FactsInPlay& p) { p.showItemsRoom(); },
      [](FactsInPlay& p, bool) {
