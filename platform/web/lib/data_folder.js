@@ -207,16 +207,15 @@ var LibraryEscapeDataFolder = {
   // flushFiles for the page, and the hooks into the library's IDBFS.
   $escapeStartDataFolder__deps: ['$EscapeWeb'],
   $escapeStartDataFolder: function() {
-    var E = EscapeWeb;
     // The library opens the transaction for the files inside its reconcile, which knows the
     // way they go (see guardWrites).
     var reconcile = IDBFS.reconcile;
     IDBFS.reconcile = function(src, dst, callback) {
-      E.reconciling = dst.type === 'local' ? 'read' : 'write';
+      EscapeWeb.reconciling = dst.type === 'local' ? 'read' : 'write';
       try {
         return reconcile.apply(IDBFS, arguments);
       } finally {
-        E.reconciling = null;
+        EscapeWeb.reconciling = null;
       }
     };
     // A read from the database that answers after the game went on from memory must not
@@ -225,22 +224,22 @@ var LibraryEscapeDataFolder = {
       var original = IDBFS[name];
       IDBFS[name] = function() {
         var callback = arguments[arguments.length - 1];
-        if (E.memoryOnly) return callback(null);
+        if (EscapeWeb.memoryOnly) return callback(null);
         return original.apply(IDBFS, arguments);
       };
     });
     // Writes the data folder to IndexedDB; done(error, persisted), within a time-out.
     Module['flushFiles'] = function(done) {
       done = done || function() {};
-      if (E.memoryOnly) {
+      if (EscapeWeb.memoryOnly) {
         done(null, false);
         return;
       }
-      if (E.savedElsewhere) {
-        done(E.savedElsewhereError(), false);
+      if (EscapeWeb.savedElsewhere) {
+        done(EscapeWeb.savedElsewhereError(), false);
         return;
       }
-      E.sync(false, E.flushTimeoutMs, function(err) { done(err, !err); });
+      EscapeWeb.sync(false, EscapeWeb.flushTimeoutMs, function(err) { done(err, !err); });
     };
   },
 

@@ -1,6 +1,6 @@
 // The page side of the web backend: input (a --js-library file; EscapeWeb and the rules
 // every file keeps are in lib/shared.js).
-//   - listen (started by the painter once it found the canvas) sends the primary pointer's
+//   - listen (started by escape_js_init once it found the canvas) sends the primary pointer's
 //     down, move and up in canvas pixels to _escape_web_pointer, and the Escape
 //     key to _escape_web_key; touches never scroll the page and there is no context menu.
 //   - The player's gestures are what lets the browser play sound (EscapeWeb.unlockAudio)

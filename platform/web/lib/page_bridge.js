@@ -23,9 +23,8 @@ var LibraryEscapePageBridge = {
   // The calls the page makes into the game, on the module object.
   $escapeStartPageBridge__deps: ['$EscapeWeb'],
   $escapeStartPageBridge: function() {
-    var E = EscapeWeb;
-    Module['vesta_call'] = function(domain) { return E.callGame('vesta_call', domain); };
-    Module['callGame'] = function(name, arg) { return E.callGame(name, arg); };
+    Module['vesta_call'] = function(domain) { return EscapeWeb.callGame('vesta_call', domain); };
+    Module['callGame'] = function(name, arg) { return EscapeWeb.callGame(name, arg); };
     Module['escape_ad_state'] = function(showing) { _escape_web_ad_state(showing ? 1 : 0); };
   },
 

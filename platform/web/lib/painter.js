@@ -9,6 +9,8 @@
 //   - Vector pictures are drawn from bitmaps made once per drawn size (48 million pixels at
 //     most), dropped when the canvas changes its backing size.
 //   - escape_js_capture reads the canvas back for the game's screen captures.
+//   - escape_js_init is here: it sets up the painter and the canvas, then starts the input
+//     on the canvas and the other parts.
 // For the page and the tests: Module drawCount, paintStats(), firstFrameTime,
 // firstFramePictures, cursorPictures and the escape-first-frame event.
 
@@ -415,10 +417,11 @@ var LibraryEscapePainter = {
     },
   },
 
-  // The painter's caches, its counters for the tests, the masks' filter, and the canvas,
-  // which the input then listens to.
-  $escapeStartPainter__deps: ['$EscapeWeb'],
-  $escapeStartPainter: function() {
+  // Starts the page side once the runtime is up: the painter's caches, its counters for the
+  // tests, the masks' filter and the canvas (which the input then listens to), then the
+  // other parts.
+  escape_js_init__deps: ['$EscapeWeb', '$escapeStartAudio', '$escapeStartPageBridge', '$escapeStartDataFolder'],
+  escape_js_init: function() {
     var E = EscapeWeb;
     E.tints = new Map();
     E.bitmaps = new Map();
@@ -461,6 +464,10 @@ var LibraryEscapePainter = {
       window.addEventListener('resize', changed);
       E.watchesSize = true;
     }
+
+    escapeStartAudio();
+    escapeStartPageBridge();
+    escapeStartDataFolder();
   },
 
   escape_js_canvas_size__deps: ['$EscapeWeb'],

@@ -6,9 +6,10 @@
 //     link time (mergeInto at the file's end), so in the module a member of one part is
 //     EscapeWeb.name to every other, as if the files were one. No two files define the
 //     same member; a file's state is its own, read elsewhere only where a comment says so.
-//   - Every escape_js_* function, and every $escapeStart* function a part starts with,
+//   - Every escape_js_* function, and every $escapeStart* function that starts a part,
 //     lists '$EscapeWeb' in its __deps.
-//   - escape_js_init runs once, before anything else of the page side is called.
+//   - escape_js_init (lib/painter.js: the canvas comes first) runs once, before anything
+//     else of the page side is called, and starts every other part.
 // Here: the canvas (found by the painter, listened to by the input) and toC.
 
 var LibraryEscapeShared = {
@@ -22,16 +23,6 @@ var LibraryEscapeShared = {
       stringToUTF8(str, ptr, size);
       return ptr;
     },
-  },
-
-  // Starts every part once the runtime is up.
-  escape_js_init__deps: ['$EscapeWeb', '$escapeStartPainter', '$escapeStartAudio', '$escapeStartPageBridge',
-                         '$escapeStartDataFolder'],
-  escape_js_init: function() {
-    escapeStartPainter();
-    escapeStartAudio();
-    escapeStartPageBridge();
-    escapeStartDataFolder();
   },
 };
 
