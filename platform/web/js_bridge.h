@@ -1,4 +1,4 @@
-// The functions of escape_library.js (the page side of the web backend), as C sees them.
+// The functions of platform/web/lib/*.js (the page side of the web backend), as C sees them.
 // Strings are UTF-8 and only borrowed for the call.
 #pragma once
 

@@ -1,6 +1,6 @@
 // One frame's drawing as a flat list of numbers for the page's canvas painter
-// (escape_library.js), so that a frame costs one call into JavaScript. Everything the
-// painter needs is worked out here: canvas transforms, the mask groups, the text boxes.
+// (platform/web/lib/painter.js), so that a frame costs one call into JavaScript. Everything
+// the painter needs is worked out here: canvas transforms, the mask groups, the text boxes.
 // The painter draws each vector picture from a bitmap made once at its drawn size (the
 // size under the op's transform), never from the vector picture itself.
 //

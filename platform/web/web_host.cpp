@@ -157,7 +157,7 @@ void runWeb(const WebOptions& options, std::function<bool(Engine&)> prepare, std
 
 }  // namespace eng::web
 
-// Entry points for the page (escape_library.js calls them).
+// Entry points for the page (the library files of platform/web/lib call them).
 using eng::web::host;
 using Kind = eng::web::InputEvent::Kind;
 

@@ -3,7 +3,7 @@
 // is built and `prepare` may do what needs no saved data (load the scene); once the folder
 // is ready `setup` finishes (starts the scene), then the browser's animation frames drive
 // Engine::step. Where IndexedDB is unavailable the game runs from memory and says so in
-// the console. The page may call into the game by name at any time (see escape_library.js):
+// the console. The page may call into the game by name at any time (see lib/page_bridge.js):
 // calls that arrive before the game is set up are kept and delivered once it is.
 #pragma once
 

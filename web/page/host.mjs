@@ -133,7 +133,7 @@ export function createSyncFiles(flush, {onError = (e) => console.error('SyncFile
 // The name, version and store are those of the runtime's file system (Emscripten's IDBFS);
 // a runtime that keeps its folder elsewhere releases the handle and opens its own.
 // The store also keeps the folder's generation, a number the runtime adds one to with every
-// write and checks in the same transaction (platform/web/escape_library.js, guardWrites), so
+// write and checks in the same transaction (platform/web/lib/data_folder.js, guardWrites), so
 // that a tab that read an older folder never writes it over a newer one; it is read here with
 // the files, in the same transaction.
 export const DATA_FOLDER = {name: '/persistent', version: 21, store: 'FILE_DATA', generationKey: 'escape:generation'};

@@ -6,20 +6,15 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
-import {fileURLToPath} from 'node:url';
+import {before, describe, test} from 'node:test';
 
-import {launchChromium} from './browser.mjs';
 import {
-  cameraOf, clickWorld, localContext, logLines, meanColourIn, nextFrames, openGame, settleAds, waitForLog, worldOf,
-} from './page-helpers.mjs';
-import {readScene} from './scene-file.mjs';
-import {serve} from './static-server.mjs';
+  browserSuite, cameraOf, clickWorld, logLines, meanColourIn, nextFrames, openGame, readScene, repo, settleAds,
+  SHOTS, SITES, waitForLog, worldOf,
+} from './harness.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const site = path.join(repo, 'web/dist');
-const shots = path.join(repo, 'build/web-test');
+const site = SITES.game;
+const shots = SHOTS;
 const sceneFile = path.join(repo, 'content/scene.json');
 const scene = () => readScene(sceneFile);
 
@@ -86,23 +81,13 @@ const syncsAbove = (page, n) =>
 const missing = fs.existsSync(sceneFile) ? null : 'content/scene.json is not there yet (the bundled game is still being made)';
 
 describe('the bundled game in the browser', {skip: missing || false}, () => {
-  let server;
-  let browser;
+  const web = browserSuite(site, {shots});
   let camera;
   let canvas;
 
   before(async () => {
-    assert.ok(fs.existsSync(path.join(site, 'escape-room.wasm')), `${site} is missing: run tools/build-web.sh first`);
-    fs.mkdirSync(shots, {recursive: true});
     camera = cameraOf(sceneFile);
     canvas = canvasPath();
-    server = await serve(site);
-    browser = await launchChromium();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await server?.close();
   });
 
   // Once the game has its ad controller (or has none), every ad point shows its ad at once
@@ -132,8 +117,8 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
   });
 
   test('Play, two rooms, and after a reload the save comes back from IndexedDB and Resume goes on', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
-    const page = await openGame(context, server.url + '/?adms=300');
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, web.url + '/?adms=300');
     // The scene is read while the data folder is mounted; the game starts once both are done.
     const marks = await page.evaluate(
       () => Object.fromEntries(performance.getEntriesByType('mark').map((m) => [m.name, m.startTime])));
@@ -202,8 +187,8 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
   // picture with bars at the sides, so the room arrow at the bottom is there to click. The
   // page carries the game's name; ?test-mode reaches the game as its argument.
   test("a 1500x600 window: the whole picture, an arrow that lands, the game's name", async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1500, height: 600}});
-    const page = await openGame(context, server.url + '/?adms=300&stretch&test-mode');
+    const context = await web.context({viewport: {width: 1500, height: 600}});
+    const page = await openGame(context, web.url + '/?adms=300&stretch&test-mode');
     await waitForLog(page, 'save file not exist');
     await adControllerSettled(page);
     await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
@@ -229,8 +214,8 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
   });
 
   test('vesta_call reaches the game with the page domain', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
-    const page = await openGame(context, server.url + '/?adms=300');
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, web.url + '/?adms=300');
     await waitForLog(page, 'domain_name127.0.0.1');
     assert.ok(!(await logLines(page)).some((l) => l.includes("no function 'vesta_call'")));
     await context.close();
@@ -248,9 +233,9 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
   ];
   for (const {domain, network, fn, afterMs} of NETWORKS) {
     test(`the portal ad of ${domain} is the ${network} network's, with the game paused and muted`, async () => {
-      const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
+      const context = await web.context({viewport: {width: 1280, height: 720}});
       // The stand-in ad lasts long enough that a slow machine's frames all fall inside it.
-      const page = await openGame(context, server.url + `/?adms=4000&domain=${domain}`);
+      const page = await openGame(context, web.url + `/?adms=4000&domain=${domain}`);
       await waitForLog(page, 'domain_name' + domain);
       await waitForLog(page, 'json_loaded');
       assert.ok(!context.outsideRequests.some((u) => u.includes('Ad_Controller.json')), 'the mirror beside the page answered');
@@ -288,8 +273,8 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
   }
 
   test('the notification permission is asked at the player\'s first gesture, not before', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
-    const page = await openGame(context, server.url + '/?adms=300');
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, web.url + '/?adms=300');
     await waitForLog(page, 'push: initialising');
     await nextFrames(page, 30);
     assert.ok(!(await logLines(page)).some((l) => l.startsWith('push: notifications')), 'no answer without a gesture');
@@ -299,9 +284,9 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
   });
 
   test('with notifications allowed the game shows its welcome notification once', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
-    await context.grantPermissions(['notifications'], {origin: server.url});
-    const page = await openGame(context, server.url + '/?adms=300');
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    await context.grantPermissions(['notifications'], {origin: web.url});
+    const page = await openGame(context, web.url + '/?adms=300');
     await waitForLog(page, 'push: notifications allowed');
     const shown = await page.evaluate(() => window.escapeGame.notifications || []);
     assert.equal(shown.length, 1);

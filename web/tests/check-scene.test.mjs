@@ -3,21 +3,16 @@
 // vesta_call, ads, sound, addresses and the Escape key, in Debian's chromium.
 // Needs tools/build-web.sh to have laid out build/web/probe-site/.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
-import {fileURLToPath} from 'node:url';
+import {describe, test} from 'node:test';
 
-import {launchChromium} from './browser.mjs';
 import {
-  brightestIn, cameraOf, clickWorld, localContext, logLines, nextFrames, openGame, pixelsAt, waitForLog, worldOf, worldToReference,
-} from './page-helpers.mjs';
-import {serve} from './static-server.mjs';
+  brightestIn, browserSuite, cameraOf, clickWorld, here, logLines, nextFrames, openGame, pixelsAt, SHOTS,
+  SITES, waitForLog, worldOf, worldToReference,
+} from './harness.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const site = path.join(repo, 'build/web/probe-site');
-const shots = path.join(repo, 'build/web-test');
+const site = SITES.probe;
+const shots = SHOTS;
 const sceneFile = path.join(here, 'scene/scene.json');
 const camera = cameraOf(sceneFile);
 const at = (objectPath, dx = 0, dy = 0) => {
@@ -40,24 +35,11 @@ function pointOf(line) {
 }
 
 describe('web build on its check scene', () => {
-  let server;
-  let browser;
-
-  before(async () => {
-    assert.ok(fs.existsSync(path.join(site, 'escape-room.wasm')), `${site} is missing: run tools/build-web.sh first`);
-    fs.mkdirSync(shots, {recursive: true});
-    server = await serve(site);
-    browser = await launchChromium();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const web = browserSuite(site, {shots});
 
   test('draws sorting, alpha, tint, rotation, masks, panels, text and a downloaded picture', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
-    const page = await openGame(context, server.url + '/');
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, web.url + '/');
     await waitForLog(page, 'probe: badge 60x60');
     await waitForLog(page, 'probe: broken scene reported');  // a caught C++ exception, not an abort
     await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
@@ -110,8 +92,8 @@ describe('web build on its check scene', () => {
   ];
   for (const layout of layouts) {
     test(`a click lands on the object under it, in reference pixels: ${layout.name}`, async () => {
-      const context = await localContext(browser, server.url, {viewport: layout.viewport});
-      const page = await openGame(context, server.url + '/' + layout.query);
+      const context = await web.context({viewport: layout.viewport});
+      const page = await openGame(context, web.url + '/' + layout.query);
       await nextFrames(page);
       // Off the button's centre, so that a mapping that only gets the centre right fails.
       const target = at('Title/Play', 0.7, -0.25);
@@ -136,8 +118,8 @@ describe('web build on its check scene', () => {
   }
 
   test('a press in the letter-box bars is not a press on the game, even next to a button at the edge', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1200, height: 400}});
-    const page = await openGame(context, server.url + '/?stretch');
+    const context = await web.context({viewport: {width: 1200, height: 400}});
+    const page = await openGame(context, web.url + '/?stretch');
     const g = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
     // The view is 711 x 400 pixels in the middle of the 1200-pixel canvas; the edge button
     // sticks out of its left side.
@@ -153,8 +135,8 @@ describe('web build on its check scene', () => {
   });
 
   test('a tap on a touch screen works like a click', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 800, height: 450}, hasTouch: true});
-    const page = await openGame(context, server.url + '/');
+    const context = await web.context({viewport: {width: 800, height: 450}, hasTouch: true});
+    const page = await openGame(context, web.url + '/');
     const g = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
     const [rx, ry] = worldToReference(at('Title/Play'), camera);
     await page.touchscreen.tap(g.left + (rx / 1280) * g.width, g.top + (1 - ry / 720) * g.height);
@@ -167,8 +149,8 @@ describe('web build on its check scene', () => {
   });
 
   test('walks two rooms, saving each time; after a reload the save comes back from IndexedDB', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
-    const page = await openGame(context, server.url + '/');
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, web.url + '/');
     await waitForLog(page, 'probe: no save');
     await waitForLog(page, 'probe: saved title');
     await clickWorld(page, at('Title/Play'), camera);
@@ -210,8 +192,8 @@ describe('web build on its check scene', () => {
   });
 
   test('SyncFiles keeps one flush in flight and folds the requests that arrive meanwhile into one', async () => {
-    const context = await localContext(browser, server.url);
-    const page = await openGame(context, server.url + '/');
+    const context = await web.context();
+    const page = await openGame(context, web.url + '/');
     await page.waitForFunction(() => !window.SyncFiles.stats.inFlight && !window.SyncFiles.stats.queued);
     const result = await page.evaluate(async () => {
       const s = window.SyncFiles.stats;
@@ -227,19 +209,19 @@ describe('web build on its check scene', () => {
   });
 
   test('web requests go through the browser and answer on the frame loop, in a later frame', async () => {
-    const context = await localContext(browser, server.url);
-    const page = await openGame(context, server.url + '/');
+    const context = await web.context();
+    const page = await openGame(context, web.url + '/');
     const [ok] = await waitForLog(page, 'probe: http 200 ok forty-two after');
     assert.ok(Number(/after (\d+) frames/.exec(ok)[1]) >= 1, ok);
     await waitForLog(page, 'probe: http 404 error');
     await waitForLog(page, 'probe: text as picture refused');
-    assert.ok(server.requests.includes('/content/probe/answer.txt'));
+    assert.ok(web.requests.includes('/content/probe/answer.txt'));
     await context.close();
   });
 
   test('vesta_call reaches the game with the page domain, and later calls too', async () => {
-    const context = await localContext(browser, server.url);
-    const page = await openGame(context, server.url + '/');
+    const context = await web.context();
+    const page = await openGame(context, web.url + '/');
     await waitForLog(page, 'probe: vesta_call 127.0.0.1');
     assert.equal(await page.evaluate(() => window.escapeGame.vesta_call('portal.example')), true);
     await waitForLog(page, 'probe: vesta_call portal.example');
@@ -253,8 +235,8 @@ describe('web build on its check scene', () => {
   });
 
   test('each ad network shows a labelled overlay, pauses the sound and blocks input until it ends', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
-    const page = await openGame(context, server.url + '/?adms=700');
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, web.url + '/?adms=700');
     // A first gesture starts the page's audio (on the backdrop, away from any button).
     await clickWorld(page, [-8, 4.5], camera);
     await page.waitForFunction(() => window.escapeGame.audioState() === 'running');
@@ -286,8 +268,8 @@ describe('web build on its check scene', () => {
   });
 
   test("the game's own audio pause holds through an ad and ends only when the game lifts it; hidden tabs are silent", async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
-    const page = await openGame(context, server.url + '/?adms=300');
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, web.url + '/?adms=300');
     await clickWorld(page, at('Title/Play'), camera);
     await waitForLog(page, 'probe: saved room1');
     await clickWorld(page, at('Room1/next'), camera);
@@ -318,8 +300,8 @@ describe('web build on its check scene', () => {
   });
 
   test('the Escape key reaches the game once per press', async () => {
-    const context = await localContext(browser, server.url);
-    const page = await openGame(context, server.url + '/');
+    const context = await web.context();
+    const page = await openGame(context, web.url + '/');
     await page.keyboard.press('Escape');
     await waitForLog(page, 'probe: escape');
     await nextFrames(page, 4);
@@ -329,8 +311,8 @@ describe('web build on its check scene', () => {
   });
 
   test('a sound plays through Web Audio: reported playing, then stopped when it ends', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
-    const page = await openGame(context, server.url + '/');
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, web.url + '/');
     await clickWorld(page, at('Title/Play'), camera);
     await waitForLog(page, 'probe: saved room1');
     await clickWorld(page, at('Room1/next'), camera);
@@ -343,7 +325,7 @@ describe('web build on its check scene', () => {
   });
 
   test('addresses open in a new tab through the page function, passed as a value', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
+    const context = await web.context({viewport: {width: 1280, height: 720}});
     await context.addInitScript(() => {
       window.openedAddresses = [];
       window.open = (...args) => {
@@ -351,7 +333,7 @@ describe('web build on its check scene', () => {
         return null;
       };
     });
-    const page = await openGame(context, server.url + '/');
+    const page = await openGame(context, web.url + '/');
     await clickWorld(page, at('Title/Play'), camera);
     await waitForLog(page, 'probe: saved room1');
     await clickWorld(page, at('Room1/next'), camera);
@@ -373,7 +355,7 @@ describe('web build on its check scene', () => {
       why: 'VersionError',
       async before(context) {
         const page = await context.newPage();
-        await page.goto(server.url + '/page/page.css');
+        await page.goto(web.url + '/page/page.css');
         await page.evaluate(() => new Promise((resolve, reject) => {
           const open = indexedDB.open('/persistent', 1000);
           open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA');
@@ -434,11 +416,11 @@ describe('web build on its check scene', () => {
   ];
   for (const fault of DATABASE_FAULTS) {
     test(`with ${fault.what} the game starts from memory and says why`, async () => {
-      const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
+      const context = await web.context({viewport: {width: 1280, height: 720}});
       if (fault.before) await fault.before(context);
       if (fault.init) await context.addInitScript(fault.init);
       const began = Date.now();
-      const page = await openGame(context, server.url + '/');
+      const page = await openGame(context, web.url + '/');
       await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0, null, {timeout: 5000});
       const seconds = (Date.now() - began) / 1000;
       assert.ok(seconds < 5 + 4, `the title after ${seconds} s, within the 5 s time-out and a margin`);
@@ -457,11 +439,11 @@ describe('web build on its check scene', () => {
   }
 
   test('without IndexedDB the game runs from memory and says so in the console', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
+    const context = await web.context({viewport: {width: 1280, height: 720}});
     await context.addInitScript(() => {
       Object.defineProperty(window, 'indexedDB', {get: () => undefined, configurable: true});
     });
-    const page = await openGame(context, server.url + '/');
+    const page = await openGame(context, web.url + '/');
     assert.ok(page.consoleLines.some((l) => l.startsWith('warning:') && l.includes('runs from memory')),
       `console:\n${page.consoleLines.join('\n')}`);
     await waitForLog(page, 'probe: no save');

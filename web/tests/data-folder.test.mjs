@@ -5,37 +5,17 @@
 // without the early open works as before. On the check scene (web/tests/scene).
 // Needs tools/build-web.sh to have laid out build/web/probe-site/.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
-import {fileURLToPath} from 'node:url';
+import {describe, test} from 'node:test';
 
-import {launchChromium} from './browser.mjs';
-import {cameraOf, clickWorld, localContext, openGame, waitForLog, worldOf} from './page-helpers.mjs';
-import {serve} from './static-server.mjs';
+import {
+  browserSuite, cameraOf, clickWorld, flushed, here, openGame, SITES, storedSave, waitForLog, worldOf,
+} from './harness.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const site = path.join(repo, 'build/web/probe-site');
+const site = SITES.probe;
 const sceneFile = path.join(here, 'scene/scene.json');
 const camera = cameraOf(sceneFile);
 const at = (objectPath) => worldOf(sceneFile, objectPath);
-
-// The probe's save as IndexedDB holds it, or null.
-const storedSave = (page) => page.evaluate(() => new Promise((resolve, reject) => {
-  const open = indexedDB.open('/persistent');
-  open.onerror = () => reject(open.error);
-  open.onsuccess = () => {
-    const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/persistent/probe.txt');
-    get.onsuccess = () => {
-      open.result.close();
-      resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
-    };
-    get.onerror = () => reject(get.error);
-  };
-}));
-
-const flushed = (page) => page.waitForFunction(() => !window.SyncFiles.stats.inFlight && !window.SyncFiles.stats.queued);
 
 const markTime = (page, name) => page.evaluate((n) => performance.getEntriesByName(n)[0]?.startTime ?? null, name);
 
@@ -97,19 +77,7 @@ const slowDatabase = (delayMs) => {
 };
 
 describe('the data folder opened by the page', () => {
-  let server;
-  let browser;
-
-  before(async () => {
-    assert.ok(fs.existsSync(path.join(site, 'escape-room.wasm')), `${site} is missing: run tools/build-web.sh first`);
-    server = await serve(site);
-    browser = await launchChromium();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const web = browserSuite(site);
 
   const TIMINGS = [
     {when: 'before the game asks', async arrange(context, page) { await holdWasm(page, dataFolderRead(page)); },
@@ -119,8 +87,8 @@ describe('the data folder opened by the page', () => {
   ];
   for (const {when, arrange, order} of TIMINGS) {
     test(`with the database answering ${when} the save comes back and later saves reach the database`, async () => {
-      const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
-      const page = await seedSave(context, server.url + '/');
+      const context = await web.context({viewport: {width: 1280, height: 720}});
+      const page = await seedSave(context, web.url + '/');
       await arrange(context, page);
       await page.reload();
       await page.waitForFunction(() => window.escapeGame && window.escapeGame.gameStarted, null, {timeout: 20000});
@@ -143,7 +111,7 @@ describe('the data folder opened by the page', () => {
   }
 
   test('another page changing the database before the game takes it: the game meets the change as it would alone', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
+    const context = await web.context({viewport: {width: 1280, height: 720}});
     const page = await context.newPage();
     page.consoleLines = [];
     page.on('console', (m) => page.consoleLines.push(`${m.type()}: ${m.text()}`));
@@ -151,12 +119,12 @@ describe('the data folder opened by the page', () => {
     let release;
     const held = new Promise((r) => (release = r));
     await holdWasm(page, () => held);
-    await page.goto(server.url + '/');
+    await page.goto(web.url + '/');
     await dataFolderRead(page)();
 
     // A newer build in another tab upgrades the database: the page lets it, at once.
     const other = await context.newPage();
-    await other.goto(server.url + '/page/page.css');
+    await other.goto(web.url + '/page/page.css');
     await other.evaluate(() => new Promise((resolve, reject) => {
       const open = indexedDB.open('/persistent', 1000);
       open.onupgradeneeded = () => open.result.createObjectStore('SETTINGS');
@@ -177,10 +145,10 @@ describe('the data folder opened by the page', () => {
   });
 
   test('a database answering after the start-up time-out is let go: the game stays in memory, other pages are not blocked', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
-    await seedSave(context, server.url + '/').then((p) => p.close());
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    await seedSave(context, web.url + '/').then((p) => p.close());
     await context.addInitScript(slowDatabase, 7500);
-    const page = await openGame(context, server.url + '/');
+    const page = await openGame(context, web.url + '/');
     await waitForLog(page, 'probe: no save');
     const warning = page.consoleLines.find((l) => l.startsWith('warning:') && l.includes('runs from memory'));
     assert.ok(warning && warning.includes('the database did not answer within 5000 ms'), page.consoleLines.join('\n'));
@@ -210,9 +178,9 @@ describe('the data folder opened by the page', () => {
   ];
   for (const {what, early, source, released} of EMBEDS) {
     test(`a page embedding the game with ${what} gets the save back from IndexedDB`, async () => {
-      const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
-      await seedSave(context, server.url + '/').then((p) => p.close());
-      await context.route(server.url + '/embed.html', (route) => route.fulfill({contentType: 'text/html', body: `<!doctype html>
+      const context = await web.context({viewport: {width: 1280, height: 720}});
+      await seedSave(context, web.url + '/').then((p) => p.close());
+      await context.route(web.url + '/embed.html', (route) => route.fulfill({contentType: 'text/html', body: `<!doctype html>
 <canvas id="canvas" width="1280" height="720"></canvas>
 <script type="module">
 import {openDataFolder} from './page/host.mjs';
@@ -223,7 +191,7 @@ ${early}
 window.escapeGame = game;
 createEscapeRoom(game);
 </script>`}));
-      const page = await openGame(context, server.url + '/embed.html');
+      const page = await openGame(context, web.url + '/embed.html');
       await waitForLog(page, 'probe: save found room1');
       assert.equal(await page.evaluate(() => window.escapeGame.dataFolderSource), source);
       if (released) assert.equal(await page.evaluate(() => window.escapeGame.dataFolder.state), 'withdrawn');

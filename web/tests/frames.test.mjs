@@ -7,16 +7,13 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
-import {fileURLToPath} from 'node:url';
+import {before, describe, test} from 'node:test';
 
-import {launchChromium} from './browser.mjs';
-import {cameraOf, canvasGeometry, clickWorld, localContext, nextFrames, openGame, settleAds, worldOf} from './page-helpers.mjs';
-import {serve} from './static-server.mjs';
+import {
+  browserSuite, cameraOf, canvasGeometry, clickWorld, nextFrames, openGame, repo, settleAds, SITES, worldOf,
+} from './harness.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const site = path.join(repo, 'web/dist');
+const site = SITES.game;
 const sceneFile = path.join(repo, 'content/scene.json');
 const scene = () => JSON.parse(fs.readFileSync(sceneFile, 'utf8'));
 
@@ -41,20 +38,11 @@ const draws = (page) => page.evaluate(() => window.escapeGame.drawCount || 0);
 const steps = (page) => page.evaluate(() => window.escapeGame.stepCount || 0);
 
 describe('the page on a phone and at rest', () => {
-  let server;
-  let browser;
+  const web = browserSuite(site);
   let camera;
 
   before(async () => {
-    assert.ok(fs.existsSync(path.join(site, 'escape-room.wasm')), `${site} is missing: run tools/build-web.sh first`);
     camera = cameraOf(sceneFile);
-    server = await serve(site);
-    browser = await launchChromium();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await server?.close();
   });
 
   async function newGame(page) {
@@ -65,8 +53,8 @@ describe('the page on a phone and at rest', () => {
   }
 
   test('an idle title draws no frame for a second while the game steps; a room change draws again', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
-    const page = await openGame(context, server.url + '/?adms=300');
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, web.url + '/?adms=300');
     await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
     await page.waitForTimeout(500);  // the other pictures arrive meanwhile: they are not drawn
     const [d0, s0, b0] = [await draws(page), await steps(page), (await page.evaluate(() => window.escapeGame.paintStats())).bitmapsMade];
@@ -116,8 +104,8 @@ describe('the page on a phone and at rest', () => {
   });
 
   test('at rest the title decodes only its own pictures; a resize draws again at once; the first tap decodes the rest', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
-    const page = await openGame(context, server.url + '/?adms=300');
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, web.url + '/?adms=300');
     await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
     await page.waitForTimeout(1500);  // the other pictures' bytes arrive meanwhile
     const stats = () => page.evaluate(() => window.escapeGame.paintStats());
@@ -140,8 +128,8 @@ describe('the page on a phone and at rest', () => {
   });
 
   test('the first screen asks for nothing that the page did not name up front', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
-    const page = await openGame(context, server.url + '/');
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, web.url + '/');
     await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
     // Named up front: preloaded, or packed into the page itself.
     const named = await page.evaluate(() => [
@@ -168,7 +156,7 @@ describe('the page on a phone and at rest', () => {
   });
 
   test('the loading bar fills on the canvas while the game comes', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
+    const context = await web.context({viewport: {width: 1280, height: 720}});
     let release;
     const held = new Promise((r) => (release = r));
     await context.route('**/escape-room*.wasm', async (route) => {
@@ -176,7 +164,7 @@ describe('the page on a phone and at rest', () => {
       await route.continue();
     });
     const page = await context.newPage();
-    await page.goto(server.url + '/');
+    await page.goto(web.url + '/');
     await page.waitForFunction(() => window.escapeLoading && window.escapeLoading.fraction() > 0);
     await nextFrames(page, 3);
     const {fraction, bar, sky} = await page.evaluate(() => {
@@ -195,9 +183,9 @@ describe('the page on a phone and at rest', () => {
   // A phone held sideways, a finger on the stage: neither a double tap nor a swipe moves or
   // zooms the page.
   test('a double tap and a swipe neither scroll nor zoom the page on a phone', async () => {
-    const context = await localContext(browser, server.url,
+    const context = await web.context(
       {viewport: {width: 844, height: 390}, isMobile: true, hasTouch: true, deviceScaleFactor: 3});
-    const page = await openGame(context, server.url + '/?adms=300');
+    const page = await openGame(context, web.url + '/?adms=300');
     await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
     const view = () => page.evaluate(() => ({
       scale: window.visualViewport.scale, x: window.scrollX + window.visualViewport.offsetLeft,
@@ -236,9 +224,9 @@ describe('the page on a phone and at rest', () => {
   });
 
   test('the "Turn your phone" bar shows under the game in portrait only', async () => {
-    const context = await localContext(browser, server.url,
+    const context = await web.context(
       {viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true, deviceScaleFactor: 3});
-    const page = await openGame(context, server.url + '/?adms=300');
+    const page = await openGame(context, web.url + '/?adms=300');
     await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
     const prompt = () => page.evaluate(() => {
       const turn = document.getElementById('turn');
@@ -255,8 +243,8 @@ describe('the page on a phone and at rest', () => {
   });
 
   test('every sound decodes in Chromium to its length, and the music plays once the game begins', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
-    const page = await openGame(context, server.url + '/?adms=300');
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, web.url + '/?adms=300');
     await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
     const files = fs.readdirSync(path.join(site, 'content/sounds')).sort();
     assert.ok(files.length >= 12 && files.every((f) => f.endsWith('.mp3')), `the served sounds are MP3: ${files}`);

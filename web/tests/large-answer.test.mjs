@@ -5,19 +5,12 @@
 // maker's copy is tried, and refused here: nothing leaves 127.0.0.1); the game runs on.
 // Needs tools/build-web.sh to have built web/dist/ from content/.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import http from 'node:http';
-import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
-import {fileURLToPath} from 'node:url';
+import {describe, test} from 'node:test';
 
-import {launchChromium} from './browser.mjs';
-import {localContext, logLines, openGame, waitForLog} from './page-helpers.mjs';
-import {serve} from './static-server.mjs';
+import {browserSuite, localContext, logLines, openGame, SITES, waitForLog} from './harness.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const site = path.join(repo, 'web/dist');
+const site = SITES.game;
 const HUGE = 300 * 1024 * 1024;
 const CHUNK = Buffer.alloc(1024 * 1024, '1,');
 
@@ -61,25 +54,13 @@ function hugeController(siteUrl, {declareLength}) {
 }
 
 describe('a 300 MB ad controller in the browser', () => {
-  let site_;
-  let browser;
-
-  before(async () => {
-    assert.ok(fs.existsSync(path.join(site, 'escape-room.wasm')), `${site} is missing: run tools/build-web.sh first`);
-    site_ = await serve(site);
-    browser = await launchChromium();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await site_?.close();
-  });
+  const web = browserSuite(site);
 
   for (const declareLength of [true, false]) {
     test(`is not read past the limit and counts as not loaded (${declareLength ? 'length declared' : 'streamed'})`, async () => {
-      const huge = await hugeController(site_.url, {declareLength});
+      const huge = await hugeController(web.url, {declareLength});
       try {
-        const context = await localContext(browser, huge.url, {viewport: {width: 1280, height: 720}});
+        const context = await localContext(web.browser, huge.url, {viewport: {width: 1280, height: 720}});
         const page = await openGame(context, huge.url + '/');
         await waitForLog(page, 'check_website(0): answer longer than 131072 bytes', 30000);
         await waitForLog(page, 'check_website(1)', 15000);

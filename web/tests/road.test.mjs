@@ -5,40 +5,22 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
-import {fileURLToPath} from 'node:url';
+import {describe, test} from 'node:test';
 
-import {launchChromium} from './browser.mjs';
-import {cameraOf, localContext, openGame, waitForLog} from './page-helpers.mjs';
+import {browserSuite, cameraOf, openGame, repo, SHOTS, SITES, waitForLog} from './harness.mjs';
 import {playScenario} from './road-player.mjs';
-import {serve} from './static-server.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const site = path.join(repo, 'web/dist');
-const shots = path.join(repo, 'build/web-test/road');
+const site = SITES.game;
+const shots = path.join(SHOTS, 'road');
 const sceneFile = path.join(repo, 'content/scene.json');
 const scriptFile = path.join(repo, 'tests/scenarios/road/walkthrough.scenario');
 const CLOCK_SPEED = 2;
 
 describe('the road of the bundled game in the browser', () => {
-  let server;
-  let browser;
-
-  before(async () => {
-    assert.ok(fs.existsSync(path.join(site, 'escape-room.wasm')), `${site} is missing: run tools/build-web.sh first`);
-    fs.mkdirSync(shots, {recursive: true});
-    server = await serve(site);
-    browser = await launchChromium();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const web = browserSuite(site, {shots});
 
   test('the walkthrough, every step as the headless run takes it', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
+    const context = await web.context({viewport: {width: 1280, height: 720}});
     // The game's clock runs at twice the page's: the road's three minutes of game time take
     // one and a half. The game steps by the time since its last frame (as on a slow machine,
     // a thirtieth of a second a frame at 60 frames a second), and every wait of the script is
@@ -47,7 +29,7 @@ describe('the road of the bundled game in the browser', () => {
       const now = performance.now.bind(performance);
       performance.now = () => now() * speed;
     }, CLOCK_SPEED);
-    const page = await openGame(context, server.url + '/?adms=300');
+    const page = await openGame(context, web.url + '/?adms=300');
     await waitForLog(page, 'save file not exist');
     await page.waitForFunction(() => window.escapeLog.some((l) => /json_loaded|not_load_json/.test(l)), null, {timeout: 10000});
     await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
@@ -70,7 +52,7 @@ describe('the road of the bundled game in the browser', () => {
     }
     assert.ok(shown.every((p) => p !== slot && p !== 'missing' && p !== 'none'), `more-games buttons: ${shown}`);
     assert.equal(new Set(shown).size, 4, `four different icons: ${shown}`);
-    assert.equal(server.requests.filter((r) => r.startsWith('/portal/icons/')).length, 4);
+    assert.equal(web.requests.filter((r) => r.startsWith('/portal/icons/')).length, 4);
     await page.waitForTimeout(300);
     await page.screenshot({path: path.join(shots, 'end_more_games.png')});
     assert.ok(!page.consoleLines.some((l) => l.startsWith('pageerror')), page.consoleLines.join('\n'));

@@ -5,37 +5,17 @@
 // On the check scene (web/tests/scene), whose save file holds the name of the last room.
 // Needs tools/build-web.sh to have laid out build/web/probe-site/.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
-import {fileURLToPath} from 'node:url';
+import {describe, test} from 'node:test';
 
-import {launchChromium} from './browser.mjs';
-import {cameraOf, clickWorld, localContext, openGame, waitForLog, worldOf} from './page-helpers.mjs';
-import {serve} from './static-server.mjs';
+import {
+  browserSuite, cameraOf, clickWorld, flushed, here, openGame, SITES, storedSave, waitForLog, worldOf,
+} from './harness.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const site = path.join(repo, 'build/web/probe-site');
+const site = SITES.probe;
 const sceneFile = path.join(here, 'scene/scene.json');
 const camera = cameraOf(sceneFile);
 const at = (objectPath) => worldOf(sceneFile, objectPath);
-
-// The probe's save as IndexedDB holds it, or null.
-const storedSave = (page) => page.evaluate(() => new Promise((resolve, reject) => {
-  const open = indexedDB.open('/persistent');
-  open.onerror = () => reject(open.error);
-  open.onsuccess = () => {
-    const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/persistent/probe.txt');
-    get.onsuccess = () => {
-      open.result.close();
-      resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
-    };
-    get.onerror = () => reject(get.error);
-  };
-}));
-
-const flushed = (page) => page.waitForFunction(() => !window.SyncFiles.stats.inFlight && !window.SyncFiles.stats.queued);
 
 // The page's notice about saving: its text while shown, else null.
 const notice = (page) => page.evaluate(() => {
@@ -70,19 +50,7 @@ async function playOn(page) {
 }
 
 describe('saving from the page', () => {
-  let server;
-  let browser;
-
-  before(async () => {
-    assert.ok(fs.existsSync(path.join(site, 'escape-room.wasm')), `${site} is missing: run tools/build-web.sh first`);
-    server = await serve(site);
-    browser = await launchChromium();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const web = browserSuite(site);
 
   // The tab opened earlier learns of the other tab's saves from a BroadcastChannel message at
   // once; without one (a browser that lacks it) the database itself refuses its older save.
@@ -92,19 +60,19 @@ describe('saving from the page', () => {
   ];
   for (const {what, channel} of TABS) {
     test(`two tabs (${what}): the tab opened earlier never writes its older state over the newer save`, async () => {
-      const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
+      const context = await web.context({viewport: {width: 1280, height: 720}});
       const early = await context.newPage();
       if (!channel) await early.addInitScript(() => { delete window.BroadcastChannel; });
       early.consoleLines = [];
       early.on('console', (m) => early.consoleLines.push(`${m.type()}: ${m.text()}`));
       early.on('pageerror', (e) => early.consoleLines.push(`pageerror: ${e.message}`));
-      await early.goto(server.url + '/');
+      await early.goto(web.url + '/');
       await early.waitForFunction(() => window.escapeGame && window.escapeGame.gameStarted, null, {timeout: 20000});
       await waitForLog(early, 'probe: no save');
       await flushed(early);
       assert.equal(await storedSave(early), 'title');
 
-      const later = await openGame(context, server.url + '/');
+      const later = await openGame(context, web.url + '/');
       await waitForLog(later, 'probe: save found title');
       await playOn(later);
       assert.equal(await storedSave(later), 'room2');
@@ -146,7 +114,7 @@ describe('saving from the page', () => {
   }
 
   test('full storage: the page says progress cannot be saved, tries again, and the save lands once there is room', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
+    const context = await web.context({viewport: {width: 1280, height: 720}});
     // A full disk, at the page's word: the database refuses every record it is given. (A
     // quota set through the DevTools protocol does not reach a database that is open already.)
     await context.addInitScript(() => {
@@ -159,7 +127,7 @@ describe('saving from the page', () => {
         };
       }
     });
-    const page = await openGame(context, server.url + '/');
+    const page = await openGame(context, web.url + '/');
     await waitForLog(page, 'probe: no save');
     await press(page, 'Title/Play', 'room1');
     await flushed(page);

@@ -6,41 +6,25 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
-import {fileURLToPath} from 'node:url';
+import {describe, test} from 'node:test';
 
-import {launchChromium} from './browser.mjs';
-import {cameraOf, clickWorld, localContext, meanColourIn, nextFrames, openGame, waitForLog, worldOf} from './page-helpers.mjs';
-import {serve} from './static-server.mjs';
+import {
+  browserSuite, cameraOf, clickWorld, here, meanColourIn, nextFrames, openGame, repo, SHOTS, SITES, waitForLog, worldOf,
+} from './harness.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const site = path.join(repo, 'build/web/services-site');
-const shots = path.join(repo, 'build/web-test');
+const site = SITES.services;
+const shots = SHOTS;
 const sceneFile = path.join(here, 'services-scene/scene.json');
 const camera = cameraOf(sceneFile);
 const games = JSON.parse(fs.readFileSync(path.join(repo, 'web/portal/more_games.json'), 'utf8'));
 const SLOT = [255, 255, 255];  // the buttons' own plain white before their icons arrive
 
 describe('the more-games list in the browser', () => {
-  let server;
-  let browser;
-
-  before(async () => {
-    assert.ok(fs.existsSync(path.join(site, 'escape-room.wasm')), `${site} is missing: run tools/build-web.sh first`);
-    fs.mkdirSync(shots, {recursive: true});
-    server = await serve(site);
-    browser = await launchChromium();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const web = browserSuite(site, {shots});
 
   test('four icons from the page\'s list, and every button opens its page in a new tab', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
-    const page = await openGame(context, server.url + '/');
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, web.url + '/');
     await waitForLog(page, `more games: ${games.length} games`);
     const buttons = [1, 2, 3, 4].map((n) => worldOf(sceneFile, `GameComplete/game${n}`));
     // The icons are drawn once the browser has decoded them.
@@ -52,7 +36,7 @@ describe('the more-games list in the browser', () => {
     }
     await page.screenshot({path: path.join(shots, 'services-more-games.png')});
     colours.forEach((c, i) => assert.ok(c.some((v, k) => Math.abs(v - SLOT[k]) > 12), `button ${i + 1} shows its icon (${c})`));
-    const asked = server.requests.filter((r) => r.startsWith('/portal/icons/'));
+    const asked = web.requests.filter((r) => r.startsWith('/portal/icons/'));
     assert.deepEqual(asked, games.slice(0, 4).map((g) => '/' + g.IconUrl), 'four icons, in order, nothing of the fifth and sixth');
 
     // Each click opens a new tab with exactly the game's address.
