@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "platform/ui_button.h"
 #include "puzzles/puzzles_area.h"
+#include "scenes/AudioManager.h"
 #include "scenes/scenes_area.h"
 #include "services/services_area.h"
 #include "state/global_fields.h"
@@ -21,3 +22,12 @@ void registerGameComponents(eng::ComponentRegistry& registry) {
 std::optional<std::string> readGameGlobal(std::string_view name) { return readGlobalField(name); }
 
 void resetGameForRun() { eng::resetAllStatics(); }
+
+std::vector<std::string> gameSoundNames(const eng::Scene& scene) {
+    std::vector<std::string> names;
+    scene.forEach([&names](eng::GameObject o) {
+        if (const auto* table = o.get<AudioManager>())
+            for (const auto& s : table->sounds) names.push_back(s.name);
+    });
+    return names;
+}

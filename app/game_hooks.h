@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/field_table.h"
+#include "platform/scene.h"
 
 // Registers every component type that scene data may name.
 void registerGameComponents(eng::ComponentRegistry& registry);
@@ -17,3 +19,6 @@ std::optional<std::string> readGameGlobal(std::string_view name);
 
 // Brings every class-wide field back to its program-start value before a run.
 void resetGameForRun();
+
+// The names the scene's sound tables play on (AudioManager entries), for `expect playing`.
+std::vector<std::string> gameSoundNames(const eng::Scene& scene);

@@ -35,6 +35,7 @@ int runHeadless(const app::AppOptions& o, const std::string& contentDir) {
     hooks.registerComponents = registerGameComponents;
     hooks.readGlobal = readGameGlobal;
     hooks.resetGame = resetGameForRun;
+    hooks.soundNames = gameSoundNames;
     return eng::runScenario(r, hooks, std::cout, std::cerr);
 }
 

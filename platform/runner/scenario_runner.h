@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -20,6 +21,10 @@ struct RunnerHooks {
     std::function<std::optional<std::string>(std::string_view)> readGlobal;
     // Brings the game's class-wide state back to its program-start values.
     std::function<void()> resetGame;
+    // The keys that the loaded scene's components play sounds on (an object's audio part
+    // plays on the object's path, which the runner adds itself), so that `expect playing`
+    // can refuse a name that is no sound of the scene before the run.
+    std::function<std::vector<std::string>(const Scene&)> soundNames;
 };
 
 struct RunnerOptions {
