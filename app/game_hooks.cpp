@@ -7,6 +7,7 @@
 #include "platform/ui_button.h"
 #include "puzzles/puzzles_area.h"
 #include "scenes/view_navigation.h"
+#include "scenes/AudioManager.h"
 #include "scenes/scenes_area.h"
 #include "services/services_area.h"
 #include "state/global_fields.h"
@@ -62,3 +63,12 @@ std::vector<int> gameRooms(eng::Engine& engine) {
 }
 
 int shownGameRoom(eng::Engine& engine) { return currentGamePlay(engine).room; }
+
+std::vector<std::string> gameSoundNames(const eng::Scene& scene) {
+    std::vector<std::string> names;
+    scene.forEach([&names](eng::GameObject o) {
+        if (const auto* table = o.get<AudioManager>())
+            for (const auto& s : table->sounds) names.push_back(s.name);
+    });
+    return names;
+}

@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
 #include <vector>
 
 #include "platform/engine.h"
 #include "platform/field_table.h"
 #include "state/play_start.h"
+#include "platform/scene.h"
 
 // Registers every component type that scene data may name.
 void registerGameComponents(eng::ComponentRegistry& registry);
@@ -32,3 +32,5 @@ std::string gotoGameRoom(eng::Engine& engine, int room, int zoom);
 // order, and the room shown (0: none, as on the title page).
 std::vector<int> gameRooms(eng::Engine& engine);
 int shownGameRoom(eng::Engine& engine);
+// The names the scene's sound tables play on (AudioManager entries), for `expect playing`.
+std::vector<std::string> gameSoundNames(const eng::Scene& scene);

@@ -60,6 +60,7 @@ int runHeadless(const app::AppOptions& o, const std::string& contentDir) {
         return std::string();
     };
     hooks.gotoRoom = gotoGameRoom;
+    hooks.soundNames = gameSoundNames;
     return eng::runScenario(r, hooks, std::cout, std::cerr);
 }
 

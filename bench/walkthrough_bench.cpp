@@ -51,6 +51,7 @@ void Walkthrough(benchmark::State& state, bool screenshots, float shotScale) {
     hooks.registerComponents = registerGameComponents;
     hooks.readGlobal = readGameGlobal;
     hooks.resetGame = resetGameForRun;
+    hooks.soundNames = gameSoundNames;
     for (auto _ : state) {
         std::ostringstream sink, errors;
         if (eng::runScenario(options, hooks, sink, errors) != 0) {

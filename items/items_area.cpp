@@ -16,5 +16,6 @@ void register_items(eng::ComponentRegistry& registry) {
           &Door_script::Type(), &AndroidComplete::Type(), &GameComplete::Type(), &Timed_Destroy::Type()})
         registry.add(*t);
     // Global's item operations (obj_col_eff_fun) take an object, so none is scheduled by name.
-    Global::addPart({.area = "items"});
+    Global::addPart({.area = "items",
+                     .needs = {{"box_add", "Object_Collect", "the inventory column that collected items go to"}}});
 }

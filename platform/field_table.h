@@ -31,6 +31,12 @@
 
 namespace eng {
 
+// An identity of a class that needs no complete type (a component reference may name a class
+// that its table's file only declares): the address of a variable of its own.
+using ClassId = const void*;
+template <class T> struct ClassTag { static constexpr char id = 0; };
+template <class T> constexpr ClassId classIdOf() { return &ClassTag<T>::id; }
+
 // What a field codec reads from; the scene loader implements it over its JSON value.
 // Each read reports a type error itself (with file, object path and field) and returns false.
 class FieldReader;
@@ -57,6 +63,12 @@ public:
     // An object path, resolved after the whole tree is read; `set` gets the object
     // (a missing object is reported by the loader and the scene does not start).
     virtual bool readObject(ObjectSetter set) = 0;
+    // The same for a component reference: the object must carry a component whose type
+    // provides `wanted` (see ComponentType::provides), else the loader reports it.
+    virtual bool readComponentRef(ObjectSetter set, ClassId wanted) {
+        (void)wanted;
+        return readObject(std::move(set));
+    }
     // A list: calls `element` once per entry with the reader positioned on it.
     virtual bool readList(const ListElementReader& element, size_t& count) = 0;
     // A record (a JSON object) with named members: calls the matching entry of `members`
@@ -155,7 +167,7 @@ template <> struct FieldCodec<GameObject> {
 template <class T> struct FieldCodec<ComponentRef<T>> {
     static constexpr const char* name = "component";
     static bool read(FieldReader& r, ComponentRef<T>& v) {
-        return r.readObject([&v](GameObject o) { v = ComponentRef<T>(o); });
+        return r.readComponentRef([&v](GameObject o) { v = ComponentRef<T>(o); }, classIdOf<T>());
     }
     static std::string show(const ComponentRef<T>& v) { return FieldCodec<GameObject>::show(v.gameObject()); }
     static void remap(ComponentRef<T>& v, const RemapFn& f) { v = ComponentRef<T>(f(v.gameObject())); }
@@ -217,6 +229,13 @@ struct FieldDesc {
     TableFn<bool(Component&, FieldReader&)> read;
     TableFn<std::string(const Component&)> show;
     TableFn<void(Component&, const RemapFn&)> remap;  // empty when the field holds no references
+    // For a reference: component types that, anywhere on or below this component's object,
+    // need it to name an object, each with what the object is to them. The loader reports
+    // a reference left out (or null) while such a component is there.
+    struct Need {
+        std::string type, what;
+    };
+    std::vector<Need> neededBelow;
 };
 
 struct OpDesc {
@@ -255,6 +274,10 @@ public:
     TableFn<std::unique_ptr<Component>(const Component&)> clone;
     std::vector<FieldDesc> fields;
     std::vector<OpDesc> ops;
+    // The classes that a component reference may name to find this type's components, each
+    // with the name a message gives it: the class itself, and the interfaces and bases
+    // declared with TypeBuilder::provides (a copied table keeps them).
+    std::vector<std::pair<ClassId, std::string>> provides;
     // The scene check: what the fields ask of the object and its children (pieces that must
     // exist, texts that must parse). The loader reports every problem with the object's
     // file and path and builds nothing; empty when the type has no check.
@@ -268,6 +291,11 @@ public:
         for (const auto& o : ops) if (o.name == n) return &o;
         return nullptr;
     }
+    // The name this type gives `id` when it provides it, else null.
+    const std::string* provided(ClassId id) const {
+        for (const auto& p : provides) if (p.first == id) return &p.second;
+        return nullptr;
+    }
 };
 
 template <class T>
@@ -275,6 +303,7 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(std::string name) {
         type_.name = std::move(name);
+        type_.provides.emplace_back(classIdOf<T>(), type_.name);
         type_.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         type_.clone = [](const Component& c) {
             return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));
@@ -293,6 +322,13 @@ public:
         if constexpr (requires(V& v, const RemapFn& fn) { FieldCodec<V>::remap(v, fn); })
             f.remap = [member](Component& c, const RemapFn& fn) { FieldCodec<V>::remap(static_cast<T&>(c).*member, fn); };
         type_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A component reference to `Base` (an interface or base class of T) finds T's components.
+    template <class Base>
+        requires std::is_base_of_v<Base, T>
+    TypeBuilder& provides(std::string name) {
+        type_.provides.emplace_back(classIdOf<Base>(), std::move(name));
         return *this;
     }
     // `fn` may be declared in a base class of T; a virtual one calls the object's override.

@@ -46,6 +46,7 @@ private:
 
 const eng::ComponentType& GameAds::Type() {
     static const eng::ComponentType t = eng::describe<GameAds>("GameAds")
+        .provides<eng::AdsService>("AdsService")
         .field("initialize_delay", &GameAds::initialize_delay)
         .field("load_delay", &GameAds::load_delay)
         .field("fill", &GameAds::fill)

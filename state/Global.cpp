@@ -86,6 +86,9 @@ void Global::addPart(GlobalPart part) {
         const Step fn = op.second;
         table().ops.push_back({op.first, [fn](eng::Component& c) { (static_cast<Global&>(c).*fn)(); }});
     }
+    for (const auto& need : part.needs)
+        for (auto& f : table().fields)
+            if (f.name == need.field) f.neededBelow.push_back({need.type, need.what});
     list.push_back(std::move(part));
 }
 

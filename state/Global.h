@@ -44,6 +44,11 @@ struct GlobalPart {
     void (Global::*onCreate)() = nullptr;
     void (Global::*onStart)() = nullptr;
     void (Global::*onUpdate)() = nullptr;
+    // References of Global that the area's components need (see eng::FieldDesc::neededBelow).
+    struct Need {
+        std::string field, type, what;
+    };
+    std::vector<Need> needs = {};
 };
 
 class Global : public eng::Component {

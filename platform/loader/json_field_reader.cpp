@@ -55,7 +55,9 @@ bool JsonFieldReader::readSound(Sound& out) {
     return true;
 }
 
-bool JsonFieldReader::readObject(ObjectSetter set) {
+bool JsonFieldReader::readObject(ObjectSetter set) { return readComponentRef(std::move(set), nullptr); }
+
+bool JsonFieldReader::readComponentRef(ObjectSetter set, ClassId wanted) {
     if (value_.is_null()) return true;  // none
     if (!value_.is_string()) return where_.expected("an object path or null", value_);
     std::string error;
@@ -65,7 +67,8 @@ bool JsonFieldReader::readObject(ObjectSetter set) {
         where_.fail(error);
         return false;
     }
-    refs_.push_back({text, *ref, std::move(set), std::string(where_.object()), where_.field(), nullptr, where_.sink().file()});
+    refs_.push_back(
+        {text, *ref, std::move(set), std::string(where_.object()), where_.field(), nullptr, where_.sink().file(), wanted});
     return true;
 }
 

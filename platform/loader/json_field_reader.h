@@ -25,6 +25,7 @@ public:
     bool readSprite(Sprite& out) override;
     bool readSound(Sound& out) override;
     bool readObject(ObjectSetter set) override;
+    bool readComponentRef(ObjectSetter set, ClassId wanted) override;
     bool readList(const ListElementReader& element, size_t& count) override;
     bool readRecord(const MemberReaders& members) override;
     bool reject(const std::string& message) override {

@@ -236,9 +236,39 @@ std::unique_ptr<StagedObject> SceneReader::readObject(const Json& v, const std::
     return o;
 }
 
+namespace {
+
+// The first object on or below `o`, depth first, with a component of type `typeName`.
+const StagedObject* firstWith(const StagedObject& o, const std::string& typeName) {
+    for (const StagedComponent& c : o.components)
+        if (c.component && c.component->type().name == typeName) return &o;
+    for (const auto& child : o.children)
+        if (const StagedObject* found = firstWith(*child, typeName)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+void SceneReader::checkNeededRefs(const StagedObject& o, const ComponentType& type, const ValueReader& where) {
+    for (const FieldDesc& f : type.fields) {
+        if (f.neededBelow.empty()) continue;
+        const std::string field = type.name + "." + f.name;
+        const bool given = std::any_of(out_.refs.begin(), out_.refs.end(),
+                                       [&](const PendingRef& r) { return r.object == o.path && r.field == field; });
+        if (given) continue;
+        for (const FieldDesc::Need& need : f.neededBelow) {
+            if (const StagedObject* user = firstWith(o, need.type)) {
+                where.at(field).fail("names no object, but " + need.type + " on " + user->path + " needs " + need.what);
+                break;
+            }
+        }
+    }
+}
+
 void SceneReader::checkComponents(const StagedObject& o, const ValueReader& where) {
     for (const StagedComponent& c : o.components) {
         const ComponentType& type = c.component->type();
+        checkNeededRefs(o, type, where);
         if (!type.check) continue;
         type.check(*c.component, o, [&where, &type](const std::string& field, const std::string& message) {
             where.at(field.empty() ? type.name : type.name + "." + field).fail(message);
@@ -314,7 +344,20 @@ void SceneReader::resolveRefs() {
             at = next;
         }
         ref.target = at;
+        if (at && ref.wanted && !carries(*at, ref.wanted)) w.fail("'" + ref.text + "' has no " + wantedName(ref.wanted));
     }
+}
+
+bool SceneReader::carries(const StagedObject& o, ClassId wanted) {
+    return std::any_of(o.components.begin(), o.components.end(), [wanted](const StagedComponent& c) {
+        return c.component && c.component->type().provided(wanted);
+    });
+}
+
+std::string SceneReader::wantedName(ClassId wanted) const {
+    for (const ComponentType* t : registry_.all())
+        if (const std::string* name = t->provided(wanted)) return *name + " component";
+    return "component of the kind the field takes (no registered type provides one)";
 }
 
 }  // namespace eng

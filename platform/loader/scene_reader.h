@@ -38,6 +38,13 @@ private:
     // The scene checks of the object's components, once the object and its children are read.
     void checkComponents(const StagedObject& o, const ValueReader& where);
     void resolveRefs();
+    // The references of `type` on `o` that components below need (FieldDesc::neededBelow)
+    // and that name nothing; `o` and its children have been read, their refs are pending.
+    void checkNeededRefs(const StagedObject& o, const ComponentType& type, const ValueReader& where);
+    // Whether a component of `o` provides the class a component reference names, and the
+    // name a message gives that class.
+    static bool carries(const StagedObject& o, ClassId wanted);
+    std::string wantedName(ClassId wanted) const;
 
     ProblemSink* sink_;  // the file being read: the scene's or an included one
     SceneIncludes includes_;

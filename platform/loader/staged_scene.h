@@ -62,6 +62,7 @@ struct PendingRef {
     std::string object, field;  // where it was written, for messages
     StagedObject* target = nullptr;
     std::string file;  // the scene file it was written in
+    ClassId wanted = nullptr;  // a component reference: the class the object must carry
 };
 
 struct StagedScene {

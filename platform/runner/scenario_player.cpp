@@ -1,7 +1,10 @@
 #include "platform/runner/scenario_player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+
+#include "platform/loader/object_ref.h"
 
 namespace eng {
 
@@ -25,6 +28,25 @@ bool anyContains(const std::vector<std::string>& lines, const std::string& text)
     return false;
 }
 
+size_t countContaining(const std::vector<std::string>& lines, const std::string& text) {
+    size_t n = 0;
+    for (const auto& l : lines) n += l.find(text) != std::string::npos;
+    return n;
+}
+
+// The first entry at or after `from` that contains `text`, or lines.size().
+size_t findFrom(const std::vector<std::string>& lines, size_t from, const std::string& text) {
+    for (size_t i = from; i < lines.size(); ++i)
+        if (lines[i].find(text) != std::string::npos) return i;
+    return lines.size();
+}
+
+std::string shownPath(GameObject o) {
+    if (!o.valid()) return "no object";
+    if (o == o.scene()->root()) return std::string(kRootRef);
+    return o.path();
+}
+
 const Component* findComponent(GameObject o, const std::string& typeName) {
     if (const auto* list = o.components())
         for (const auto& c : *list)
@@ -33,6 +55,32 @@ const Component* findComponent(GameObject o, const std::string& typeName) {
 }
 
 }  // namespace
+
+GameObject findScriptObject(const Scene& scene, const std::string& path) {
+    if (path == kRootRef) return scene.root();
+    if (path.starts_with(kTemplatesRef)) {
+        const std::string_view rest = std::string_view(path).substr(kTemplatesRef.size());
+        const size_t slash = rest.find('/');
+        const GameObject t = scene.findTemplate(rest.substr(0, slash));
+        return slash == std::string_view::npos ? t : t.find(rest.substr(slash + 1));
+    }
+    if (path.empty() || path.front() == '#') return {};
+    return scene.find(path);
+}
+
+std::string checkScriptAgainstSounds(const ScenarioScript& script, const std::vector<std::string>& sounds) {
+    std::string problems;
+    for (const auto& c : script.commands) {
+        if (c.op != ScriptOp::ExpectPlaying && c.op != ScriptOp::ExpectNotPlaying) continue;
+        if (std::find(sounds.begin(), sounds.end(), c.text) != sounds.end()) continue;
+        std::string known;
+        for (size_t i = 0; i < sounds.size() && i < 8; ++i) known += (i ? ", " : "") + sounds[i];
+        if (sounds.size() > 8) known += ", ...";
+        problems += script.file + ":" + std::to_string(c.line) + ": '" + c.text + "' is no sound of the scene (" +
+                    (sounds.empty() ? std::string("it has none") : "its sounds: " + known) + ")\n";
+    }
+    return problems;
+}
 
 std::string checkScriptAgainstTypes(const ScenarioScript& script, const ComponentRegistry& registry) {
     for (const auto& c : script.commands) {
@@ -79,8 +127,8 @@ Vec2 ScenarioPlayer::worldToScreen(Vec2 world) const {
             size.y > 0 ? (world.y - view.min.y) / size.y * cam.referenceResolution.y : 0};
 }
 
-std::optional<Vec2> ScenarioPlayer::pressPoint(const std::string& path, std::string& why) {
-    const GameObject o = engine_.scene().find(path);
+std::optional<Vec2> ScenarioPlayer::pressPoint(const std::string& path, std::string& why, GameObject* object) {
+    const GameObject o = findScriptObject(engine_.scene(), path);
     if (!o.valid()) {
         why = "no object '" + path + "'";
         return std::nullopt;
@@ -89,7 +137,26 @@ std::optional<Vec2> ScenarioPlayer::pressPoint(const std::string& path, std::str
         why = "'" + path + "' has no collider";
         return std::nullopt;
     }
+    if (object) *object = o;
     return worldToScreen(o.colliderBounds().center());
+}
+
+bool ScenarioPlayer::pressAt(const ScriptCommand& c, GameObject o, Vec2 at) {
+    // A press the object could never take is refused before it is made.
+    if (!o.activeInHierarchy()) return actionFailed(c, "'" + c.path + "' is inactive");
+    if (!o.collider()->enabled) return actionFailed(c, "the collider of '" + c.path + "' is off");
+    Input& input = engine_.input();
+    input.setPointer(at);
+    input.pressPointer();
+    step();
+    // As a player's: the press goes to the topmost collider at that point, which must be the
+    // object's own (an object the press destroyed reads as none, and so does its handle).
+    const GameObject took = engine_.pointerTarget();
+    if (took == o) return true;
+    err_ << script_.file << ":" << c.line << ": " << c.source << " went to " << shownPath(took)
+         << " (the run stops here)\n";
+    ++failures_;
+    return false;
 }
 
 bool ScenarioPlayer::execute(const ScriptCommand& c) {
@@ -99,16 +166,16 @@ bool ScenarioPlayer::execute(const ScriptCommand& c) {
         case ScriptOp::Press:
         case ScriptOp::Release:
         case ScriptOp::Click: {
-            const auto at = pressPoint(c.path, why);
+            GameObject o;
+            const auto at = pressPoint(c.path, why, &o);
             if (!at) return actionFailed(c, why);
-            input.setPointer(*at);
             if (c.op == ScriptOp::Release) {
+                input.setPointer(*at);
                 input.releasePointer();
                 step();
                 return true;
             }
-            input.pressPointer();
-            step();
+            if (!pressAt(c, o, *at)) return false;
             if (c.op == ScriptOp::Click) {
                 input.releasePointer();
                 step(2);  // the release frame, then one more for what it sets off
@@ -118,13 +185,12 @@ bool ScenarioPlayer::execute(const ScriptCommand& c) {
         case ScriptOp::Drag: {
             // As a hand would: press, move a little every frame (so that trigger contacts
             // begin and end on the way, after each frame's movement), release a frame later.
-            const auto from = pressPoint(c.path, why);
+            GameObject o;
+            const auto from = pressPoint(c.path, why, &o);
             if (!from) return actionFailed(c, why);
             const auto to = c.toPoint ? std::optional<Vec2>(worldToScreen(c.point)) : pressPoint(c.path2, why);
             if (!to) return actionFailed(c, why);
-            input.setPointer(*from);
-            input.pressPointer();
-            step();
+            if (!pressAt(c, o, *from)) return false;
             for (int i = 1; i <= c.steps; ++i) {
                 const float t = static_cast<float>(i) / static_cast<float>(c.steps);
                 input.setPointer(*from + (*to - *from) * t);
@@ -173,7 +239,7 @@ bool ScenarioPlayer::execute(const ScriptCommand& c) {
         case ScriptOp::ExpectActive:
         case ScriptOp::ExpectInactive: {
             const bool wantActive = c.op == ScriptOp::ExpectActive;
-            const GameObject o = engine_.scene().find(c.path);
+            const GameObject o = findScriptObject(engine_.scene(), c.path);
             const std::string got = !o.valid() ? "no such object" : o.activeInHierarchy() ? "active" : "inactive";
             check(c, o.valid() && o.activeInHierarchy() == wantActive,
                   c.path + (wantActive ? " active" : " inactive"), got);
@@ -188,19 +254,18 @@ bool ScenarioPlayer::execute(const ScriptCommand& c) {
             return true;
         }
         case ScriptOp::ExpectText: {
-            const GameObject o = engine_.scene().find(c.path);
+            const GameObject o = findScriptObject(engine_.scene(), c.path);
             const Text* text = o.text();
             const std::string got = !o.valid() ? "no such object" : !text ? "no text on " + c.path : quoted(text->text);
             check(c, text && text->text == c.value, "text of " + c.path + " == " + quoted(c.value), got);
             return true;
         }
         case ScriptOp::ExpectLog:
+            expectEntry(c, engine_.log().lines(), logCursor_, "log line", "log ");
+            return true;
         case ScriptOp::ExpectNoLog: {
-            const bool want = c.op == ScriptOp::ExpectLog;
             const auto& lines = engine_.log().lines();
-            const bool found = anyContains(lines, c.text);
-            check(c, found == want, (want ? "a log line containing " : "no log line containing ") + quoted(c.text),
-                  want ? "log " + recent(lines) : "it logged");
+            check(c, !anyContains(lines, c.text), "no log line containing " + quoted(c.text), "it logged");
             return true;
         }
         case ScriptOp::ExpectSound:
@@ -218,13 +283,13 @@ bool ScenarioPlayer::execute(const ScriptCommand& c) {
             expectVector(c);
             return true;
         case ScriptOp::ExpectChildren: {
-            const GameObject o = engine_.scene().find(c.path);
+            const GameObject o = findScriptObject(engine_.scene(), c.path);
             const std::string got = o.valid() ? std::to_string(o.childCount()) : "no such object";
             check(c, o.valid() && std::to_string(o.childCount()) == c.value, c.path + " with " + c.value + " children", got);
             return true;
         }
         case ScriptOp::ExpectCollider: {
-            const GameObject o = engine_.scene().find(c.path);
+            const GameObject o = findScriptObject(engine_.scene(), c.path);
             const BoxCollider2D* box = o.collider();
             const std::string got = !o.valid() ? "no such object" : !box ? "none" : box->enabled ? "on" : "off";
             check(c, o.valid() && got == c.value, "collider of " + c.path + " " + c.value, got);
@@ -237,18 +302,16 @@ bool ScenarioPlayer::execute(const ScriptCommand& c) {
             check(c, playing == want, c.text + (want ? " playing" : " not playing"), playing ? "playing" : "not playing");
             return true;
         }
-        case ScriptOp::ExpectPage: {
-            const auto& calls = backend_.pageCalls();
-            check(c, anyContains(calls, c.text), "a page call containing " + quoted(c.text), "calls " + recent(calls));
+        case ScriptOp::ExpectPage:
+            expectEntry(c, backend_.pageCalls(), pageCursor_, "page call", "calls ");
             return true;
-        }
     }
     return true;
 }
 
 void ScenarioPlayer::expectField(const ScriptCommand& c) {
     const std::string expected = "field " + c.path + " " + c.component + " " + c.field + " == " + c.value;
-    const GameObject o = engine_.scene().find(c.path);
+    const GameObject o = findScriptObject(engine_.scene(), c.path);
     const Component* comp = o.valid() ? findComponent(o, c.component) : nullptr;
     const FieldDesc* field = comp ? comp->type().field(c.field) : nullptr;
     if (!field) {
@@ -283,7 +346,7 @@ void ScenarioPlayer::expectVector(const ScriptCommand& c) {
     const std::string what = std::string(c.world ? "world " : "") + (position ? "position" : "scale");
     const std::string expected = what + " of " + c.path + " " + showVector(c.vector, c.hasZ) +
                                  (c.tolerance != kDefaultTolerance ? " within " + FieldCodec<float>::show(c.tolerance) : "");
-    const GameObject o = engine_.scene().find(c.path);
+    const GameObject o = findScriptObject(engine_.scene(), c.path);
     if (!o.valid()) {
         check(c, false, expected, "no such object");
         return;
@@ -292,6 +355,26 @@ void ScenarioPlayer::expectVector(const ScriptCommand& c) {
     auto near = [&](float a, float b) { return std::fabs(a - b) <= c.tolerance; };
     const bool ok = near(got.x, c.vector.x) && near(got.y, c.vector.y) && (!c.hasZ || near(got.z, c.vector.z));
     check(c, ok, expected, showVector(got, c.hasZ));
+}
+
+// Some entry containing the text (and the match is where `expect next` goes on from), exactly
+// `count` of them, or one after the entry matched last.
+void ScenarioPlayer::expectEntry(const ScriptCommand& c, const std::vector<std::string>& entries, size_t& cursor,
+                                 const std::string& noun, const std::string& shown) {
+    if (c.count >= 0) {
+        const size_t n = countContaining(entries, c.text);
+        check(c, n == static_cast<size_t>(c.count),
+              std::to_string(c.count) + " " + noun + (c.count == 1 ? "" : "s") + " containing " + quoted(c.text),
+              std::to_string(n));
+        return;
+    }
+    const size_t from = c.next ? std::min(cursor, entries.size()) : 0;
+    const size_t found = findFrom(entries, from, c.text);
+    const bool hit = found < entries.size();
+    if (hit) cursor = found + 1;
+    check(c, hit, (c.next ? "another " : "a ") + noun + " containing " + quoted(c.text) +
+                      (c.next ? " after the one matched last" : ""),
+          shown + recent(entries, from));
 }
 
 // Sounds played since the last sound this command matched; a match moves past it, so a

@@ -129,6 +129,14 @@ int runScenario(const RunnerOptions& options, const RunnerHooks& hooks, std::ost
         err << loaded.report();
         return 1;
     }
+    std::vector<std::string> sounds = hooks.soundNames ? hooks.soundNames(engine.scene()) : std::vector<std::string>{};
+    engine.scene().forEach([&sounds](GameObject o) {
+        if (o.audio()) sounds.push_back(o.path());
+    });
+    if (const std::string soundErrors = checkScriptAgainstSounds(*script, sounds); !soundErrors.empty()) {
+        err << soundErrors;
+        return 1;
+    }
     engine.scene().start();
 
     ScenarioPlayer player(engine, backend, *script, hooks, options.outDir, err, options.shotScale);

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -26,6 +27,10 @@ struct RunnerHooks {
     std::function<std::string(const std::string& stateFile, int room)> startAt;
     // `goto room N [view Z]` on the running scene: "" or why it cannot.
     std::function<std::string(Engine&, int room, int zoom)> gotoRoom;
+    // The keys that the loaded scene's components play sounds on (an object's audio part
+    // plays on the object's path, which the runner adds itself), so that `expect playing`
+    // can refuse a name that is no sound of the scene before the run.
+    std::function<std::vector<std::string>(const Scene&)> soundNames;
 };
 
 struct RunnerOptions {

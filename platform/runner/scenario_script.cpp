@@ -105,7 +105,10 @@ bool splitEquals(std::string_view s, std::string_view& left, std::string_view& r
 
 class Parser {
 public:
-    Parser(ScenarioScript& script, std::string& error) : script_(script), error_(error) {}
+    explicit Parser(ScenarioScript& script) : script_(script) {}
+
+    // The mistakes found so far, one "FILE:LINE: message" each, in line order.
+    const std::vector<std::string>& errors() const { return errors_; }
 
     bool line(int number, std::string_view raw) {
         line_ = number;
@@ -119,11 +122,12 @@ public:
             word == "state")
             return header(word, rest);
         if (word == "test-mode") {
-            if (!script_.commands.empty()) return fail("'test-mode' must come before the first command");
+            if (commandSeen_) return fail("'test-mode' must come before the first command");
             if (!rest.empty()) return fail("'test-mode' takes no value");
             script_.testMode = true;
             return true;
         }
+        commandSeen_ = true;
         if (!command(word, rest)) return false;
         script_.commands.push_back(std::move(cmd_));
         return true;
@@ -131,13 +135,13 @@ public:
 
 private:
     bool fail(const std::string& message) {
-        error_ = script_.file + ":" + std::to_string(line_) + ": " + message;
+        errors_.push_back(script_.file + ":" + std::to_string(line_) + ": " + message);
         return false;
     }
 
     bool header(std::string_view word, std::string_view rest) {
         const std::string name(word);
-        if (!script_.commands.empty()) return fail("'" + name + "' must come before the first command");
+        if (commandSeen_) return fail("'" + name + "' must come before the first command");
         std::string value;
         if (!unquote(rest, value) || value.empty()) return fail("'" + name + "' needs a value");
         auto set = [&](auto& slot, auto v) {
@@ -283,6 +287,36 @@ private:
         return fail("unknown command '" + w + "'");
     }
 
+    // "TEXT" or "TEXT == N" of expect log / page. Without quotes, a right side that is not a
+    // whole number is part of the text ("expect log score == high").
+    bool countedText(std::string_view rest, const std::string& what) {
+        const std::string usage = "expected '" + what + " TEXT' or '" + what + " TEXT == N'";
+        rest = trim(rest);
+        std::string_view text = rest, count;
+        if (!rest.empty() && rest.front() == '"') {
+            std::vector<std::string> t;
+            if (!tokenize(rest, t) || t.empty() || (t.size() != 1 && (t.size() != 3 || t[1] != "=="))) return fail(usage);
+            const auto n = t.size() == 3 ? wholeNumber(t[2]) : std::nullopt;
+            if (t.size() == 3 && (!n || *n > kMaxExpectedCount)) return fail(usage);
+            cmd_.text = t[0];
+            if (cmd_.text.empty()) return fail(what + " needs a text");
+            if (t.size() == 3) cmd_.count = static_cast<int>(n.value_or(0));
+            return true;
+        }
+        std::string_view left, right;
+        if (splitEquals(rest, left, right) && wholeNumber(right)) {
+            text = left;
+            count = right;
+        }
+        if (!textArg(text, what.c_str())) return false;
+        if (!count.empty()) {
+            const auto n = wholeNumber(count);
+            if (*n > kMaxExpectedCount) return fail(usage);
+            cmd_.count = static_cast<int>(*n);
+        }
+        return true;
+    }
+
     // "PATH == X Y [Z] [within T]" of expect position / scale.
     bool vectorExpectation(std::string_view rest, const std::string& what) {
         const std::string usage = "expected 'expect " + what + " PATH == X Y [Z] [within T]'";
@@ -352,9 +386,16 @@ private:
             cmd_.op = ScriptOp::ExpectInactive;
             return path(rest, "expect inactive");
         }
-        if (kind == "log") {
-            cmd_.op = ScriptOp::ExpectLog;
-            return textArg(rest, "expect log");
+        if (kind == "log" || kind == "page") {
+            cmd_.op = kind == "log" ? ScriptOp::ExpectLog : ScriptOp::ExpectPage;
+            return countedText(rest, "expect " + std::string(kind));
+        }
+        if (kind == "next") {
+            const auto [what, text] = firstWord(rest);
+            if (what != "log" && what != "page") return fail("expected 'expect next log TEXT' or 'expect next page TEXT'");
+            cmd_.op = what == "log" ? ScriptOp::ExpectLog : ScriptOp::ExpectPage;
+            cmd_.next = true;
+            return textArg(text, ("expect next " + std::string(what)).c_str());
         }
         if (kind == "sound") {
             cmd_.op = ScriptOp::ExpectSound;
@@ -363,10 +404,6 @@ private:
         if (kind == "url") {
             cmd_.op = ScriptOp::ExpectUrl;
             return textArg(rest, "expect url");
-        }
-        if (kind == "page") {
-            cmd_.op = ScriptOp::ExpectPage;
-            return textArg(rest, "expect page");
         }
         if (kind == "not") {
             auto [what, text] = firstWord(rest);
@@ -413,13 +450,14 @@ private:
         }
         return fail("unknown expectation '" + std::string(kind) +
                     "' (expected active, inactive, field, global, text, position, scale, world, local, children, "
-                    "collider, playing, not, log, no, sound, url or page)");
+                    "collider, playing, not, log, next, no, sound, url or page)");
     }
 
     ScenarioScript& script_;
-    std::string& error_;
+    std::vector<std::string> errors_;
     ScriptCommand cmd_;
     int line_ = 0;
+    bool commandSeen_ = false;  // a command line came, whether or not it read
 };
 
 }  // namespace
@@ -436,15 +474,18 @@ std::optional<ScenarioScript> parseScript(std::string_view text, const std::stri
     script.file = file;
     script.dir = std::filesystem::path(file).parent_path().generic_string();
     if (script.dir.empty()) script.dir = ".";
-    Parser parser(script, error);
+    Parser parser(script);
     int number = 0;
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = std::min(text.find('\n', start), text.size());
-        if (!parser.line(++number, text.substr(start, end - start))) return std::nullopt;
+        parser.line(++number, text.substr(start, end - start));  // a mistake is kept; reading goes on
         start = end + 1;
     }
-    return script;
+    if (parser.errors().empty()) return script;
+    error.clear();
+    for (const auto& e : parser.errors()) error += (error.empty() ? "" : "\n") + e;
+    return std::nullopt;
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 // Scenario scripts for the headless runner: one command per line, read whole before anything
-// runs so that a mistake anywhere stops the run before its first frame.
+// runs so that a mistake anywhere stops the run before its first frame; every mistake of the
+// script is reported, each with its line.
 //
 // Header directives (before the first command): scene DIR, platform desktop|web|android,
 // data-dir DIR, data-from DIR, seed N, state FILE. Commands: press/release/click PATH,
@@ -8,8 +9,9 @@
 // expect field PATH COMPONENT FIELD == VALUE, expect global NAME == VALUE,
 // expect text PATH == VALUE, expect [world] position|scale PATH == X Y [Z] [within T],
 // expect children PATH == N, expect collider PATH == on|off|none, expect [no] log TEXT,
-// expect [no] sound NAME, expect [not] playing NAME, expect url TEXT, expect page TEXT.
-// docs/scene-format.md has the details.
+// expect log|page TEXT == N, expect next log|page TEXT, expect [no] sound NAME,
+// expect [not] playing NAME, expect url TEXT, expect page TEXT. A path is one below the
+// root ("Canvas/Bg1"), "#root" or "#templates/NAME[/...]". docs/scene-format.md has the details.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +51,12 @@ struct ScriptCommand {
     Key key = Key::Escape;
     int frames = 0;          // wait and frames
     int room = 0, zoom = 0;  // goto room N [view Z]
+    int count = -1;          // expect log / page TEXT == N: the number of matching entries; -1 for "some"
+    bool next = false;       // expect next log / page: after the entry the previous one of its kind matched
 };
+
+// The largest N of `expect log TEXT == N`.
+inline constexpr int kMaxExpectedCount = 1000000;
 
 // A drag moves the pointer over this many frames unless it says `over N`.
 inline constexpr int kDefaultDragSteps = 5;
@@ -72,7 +79,7 @@ struct ScenarioScript {
 inline constexpr int kMaxFramesPerCommand = 100000;
 inline constexpr double kFramesPerSecond = 60;
 
-// The script, or none with `error` as "FILE:LINE: message".
+// The script, or none with `error` holding every mistake as "FILE:LINE: message", one a line.
 std::optional<ScenarioScript> parseScript(std::string_view text, const std::string& file, std::string& error);
 
 std::optional<PlatformKind> parsePlatformKind(std::string_view name);

@@ -71,6 +71,54 @@ TEST(ItemsSceneProblems, NumbersThatCannotIndexTheFlagsAreSceneProblems) {
     for (const Case& c : cases) EXPECT_EQ(problemsOf(c.objects), c.problems) << c.what;
 }
 
+// The problems of a scene with `root` as its root object.
+std::vector<std::string> problemsOfRoot(const std::string& root) {
+    eng::NullBackend backend;
+    eng::Engine engine(backend);
+    registerGameComponents(engine.registry());
+    const eng::LoadResult r = eng::loadSceneFromString(engine, R"({"root": )" + root + "}", contentDir(), "t.json");
+    std::vector<std::string> out;
+    for (const auto& p : r.problems) out.push_back(p.text());
+    return out;
+}
+
+// A component reference names an object with the component it expects there, and the
+// collectable items of a scene have an inventory column to go to.
+TEST(ItemsSceneProblems, ReferencesFindTheComponentTheyExpect) {
+    const Case cases[] = {
+        {"box_add on an object without one",
+         R"({"components": [{"type": "Global", "box_add": "inventory"}], "children": [{"name": "inventory"}]})",
+         {"t.json: #root: Global.box_add: 'inventory' has no box_add component"}},
+        {"Zoom_Touch on an object without one",
+         R"({"components": [{"type": "Global", "Zoom_Touch": "Bg1"}], "children": [{"name": "Bg1"}]})",
+         {"t.json: #root: Global.Zoom_Touch: 'Bg1' has no Zoom_Touch component"}},
+        {"each such field of Global",
+         R"({"components": [{"type": "Global", "MyScreenShot": "#root", "EMP_Script": "#root", "Custom_Script": "#root"}]})",
+         {"t.json: #root: Global.Custom_Script: '#root' has no Custom_Script component",
+          "t.json: #root: Global.EMP_Script: '#root' has no EMP_Script component",
+          "t.json: #root: Global.MyScreenShot: '#root' has no MyScreenShot component"}},
+        {"an interface the object lacks",
+         R"({"children": [{"name": "emp", "components": [{"type": "EMP_Script", "ads": "emp"}]}]})",
+         {"t.json: emp: EMP_Script.ads: 'emp' has no AdsService component"}},
+        {"an interface the object's type provides",
+         R"({"children": [{"name": "emp", "components": [{"type": "EMP_Script", "ads": "ads"}]},
+                          {"name": "ads", "components": [{"type": "GameAds"}]}]})",
+         {}},
+        {"collectable items without an inventory column",
+         R"({"components": [{"type": "Global"}], "children": [{"name": "Bg1", "children": [
+              {"name": "obj12", "components": [{"type": "Object_Collect"}]}]}]})",
+         {"t.json: #root: Global.box_add: names no object, but Object_Collect on Bg1/obj12 needs the inventory "
+          "column that collected items go to"}},
+        {"collectable items with one",
+         R"({"components": [{"type": "Global", "box_add": "inventory"}], "children": [
+              {"name": "inventory", "components": [{"type": "box_add"}]},
+              {"name": "obj12", "components": [{"type": "Object_Collect"}]}]})",
+         {}},
+        {"no items, no column needed", R"({"components": [{"type": "Global"}], "children": [{"name": "Bg1"}]})", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(problemsOfRoot(c.objects), c.problems) << c.what;
+}
+
 TEST(ItemsSceneProblems, TheBundledGameHasNone) {
     eng::NullBackend backend;
     eng::Engine engine(backend);

@@ -193,6 +193,23 @@ TEST_F(LoadedScene, ReferencesResolveByPath) {
     EXPECT_EQ(t.engine.scene().root().get<Probe>()->other, find("Canvas/Bg1/door"));
 }
 
+// A component reference in a list, or to an interface that the object's component type
+// provides, finds that component.
+TEST(ComponentReferences, FindTheComponentTheyName) {
+    TestEngine t;
+    const auto result = eng::loadSceneFromString(t.engine, R"({"root": {"children": [
+        {"name": "A", "components": [{"type": "Probe", "peers": ["B", "A"], "switcher": "B"}]},
+        {"name": "B", "components": [{"type": "Probe"}]}]}})", scenePath("loader"));
+    ASSERT_TRUE(result.ok()) << result.report();
+    const auto* a = t.engine.scene().find("A").get<Probe>();
+    const auto* b = t.engine.scene().find("B").get<Probe>();
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->peers.size(), 2u);
+    EXPECT_EQ(a->peers[0].get(), b);
+    EXPECT_EQ(a->peers[1].get(), a);
+    EXPECT_EQ(a->switcher.get(), static_cast<const loader_test::Switchable*>(b));
+}
+
 TEST_F(LoadedScene, TemplatesAreDetachedAndInstantiable) {
     const auto box = t.engine.scene().findTemplate("Box");
     ASSERT_TRUE(box.valid());

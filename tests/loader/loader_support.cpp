@@ -4,6 +4,7 @@ namespace loader_test {
 
 const eng::ComponentType& Probe::Type() {
     static const eng::ComponentType t = eng::describe<Probe>("Probe")
+        .provides<Switchable>("Switchable")
         .field("count", &Probe::count)
         .field("speed", &Probe::speed)
         .field("flag", &Probe::flag)
@@ -14,6 +15,9 @@ const eng::ComponentType& Probe::Type() {
         .field("snd", &Probe::snd)
         .field("other", &Probe::other)
         .field("peer", &Probe::peer)
+        .field("peers", &Probe::peers)
+        .field("switcher", &Probe::switcher)
+        .field("elsewhere", &Probe::elsewhere)
         .field("list", &Probe::list)
         .field("numbers", &Probe::numbers)
         .field("entries", &Probe::entries);

@@ -21,7 +21,16 @@ struct Entry {
     eng::GameObject obj;
 };
 
-class Probe : public eng::Component {
+// An interface that Probe's table declares it provides.
+class Switchable {
+public:
+    virtual ~Switchable() = default;
+};
+
+// A class that no registered type provides, and that the tests only declare.
+class Elsewhere;
+
+class Probe : public eng::Component, public Switchable {
     ENG_COMPONENT(Probe)
 public:
     int count = 0;
@@ -34,6 +43,9 @@ public:
     eng::Sound snd;
     eng::GameObject other;
     eng::ComponentRef<Probe> peer;
+    std::vector<eng::ComponentRef<Probe>> peers;
+    eng::ComponentRef<Switchable> switcher;
+    eng::ComponentRef<Elsewhere> elsewhere;
     std::vector<eng::GameObject> list;
     std::vector<int> numbers;
     std::vector<Entry> entries;

@@ -93,4 +93,12 @@ std::optional<std::string> readTestGlobal(std::string_view name) {
 
 void resetTestGlobals() { downOrder.clear(); }
 
+std::vector<std::string> testSoundNames(const eng::Scene& scene) {
+    std::vector<std::string> names;
+    scene.forEach([&names](eng::GameObject o) {
+        if (const auto* r = o.get<Recorder>(); r && r->sound.valid()) names.push_back(o.name());
+    });
+    return names;
+}
+
 }  // namespace runner_test

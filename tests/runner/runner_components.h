@@ -9,6 +9,7 @@
 
 #include "platform/component.h"
 #include "platform/field_table.h"
+#include "platform/scene.h"
 
 namespace runner_test {
 
@@ -55,5 +56,7 @@ void registerTestComponents(eng::ComponentRegistry& registry);
 // Globals: "downs" (pointer presses seen) and "down_order[i]" (who got press i).
 std::optional<std::string> readTestGlobal(std::string_view name);
 void resetTestGlobals();
+// The keys the scene's Recorders play their sounds on (their objects' names).
+std::vector<std::string> testSoundNames(const eng::Scene& scene);
 
 }  // namespace runner_test

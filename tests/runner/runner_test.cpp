@@ -45,6 +45,7 @@ protected:
         hooks.registerComponents = runner_test::registerTestComponents;
         hooks.readGlobal = runner_test::readTestGlobal;
         hooks.resetGame = runner_test::resetTestGlobals;
+        hooks.soundNames = runner_test::testSoundNames;
         std::ostringstream out, err;
         RunResult r;
         r.status = eng::runScenario(options, hooks, out, err);
@@ -78,11 +79,11 @@ TEST_F(RunnerTest, EachFailedExpectationNamesItsLineAndTheRunGoesOn) {
     EXPECT_EQ(r.out, script + ": FAILED (4 expectations, 0 frames, 3 failed)\n");
 }
 
-TEST_F(RunnerTest, MistakeInTheScriptStopsBeforeAnythingRuns) {
-    const auto script = write("bad.scenario", "scene " + kScenes + "pointer\nclick Front\njump\n");
+TEST_F(RunnerTest, MistakesInTheScriptStopBeforeAnythingRuns) {
+    const auto script = write("bad.scenario", "scene " + kScenes + "pointer\nclick Front\njump\nexpect log\n");
     const RunResult r = run(script);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, script + ":3: unknown command 'jump'\n");
+    EXPECT_EQ(r.err, script + ":3: unknown command 'jump'\n" + script + ":4: expect log needs a text\n");
     EXPECT_EQ(r.out, "");  // no frame ran, no summary
 }
 
@@ -104,6 +105,95 @@ TEST_F(RunnerTest, ActionOnAMissingObjectStopsTheRun) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, script + ":2: click Label: 'Label' has no collider (the run stops here)\n");
     EXPECT_EQ(r.out, script + ": FAILED (0 expectations, 0 frames, 1 failed)\n");
+}
+
+// A press that the object named cannot take, or that another object takes, ends the run
+// naming why or who took it; one it takes goes on.
+TEST_F(RunnerTest, APressNamesTheObjectThatTookIt) {
+    struct Case {
+        const char* commands;
+        int status;
+        const char* err;  // after "FILE:2: "
+    };
+    const Case cases[] = {
+        {"click Shelf\nexpect field Shelf Recorder clicks == 0\n", 1, "click Shelf went to Lid (the run stops here)\n"},
+        {"press Shelf\n", 1, "press Shelf went to Lid (the run stops here)\n"},
+        {"drag Shelf to Box\n", 1, "drag Shelf to Box went to Lid (the run stops here)\n"},
+        {"click Hidden\n", 1, "click Hidden: 'Hidden' is inactive (the run stops here)\n"},
+        {"click Off\n", 1, "click Off: the collider of 'Off' is off (the run stops here)\n"},
+        {"click Bare\n", 1, "click Bare: 'Bare' has no collider (the run stops here)\n"},
+        {"click Lid\nexpect field Lid Recorder clicks == 1\n", 0, ""},
+        {"drag Box to Lid\nexpect log up Box over Lid\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const auto script = write("press.scenario", "scene " + kScenes + "press\n" + c.commands);
+        const RunResult r = run(script);
+        EXPECT_EQ(r.status, c.status) << c.commands << r.err;
+        EXPECT_EQ(r.err, c.status ? script + ":2: " + c.err : "") << c.commands;
+    }
+}
+
+TEST_F(RunnerTest, RootAndTemplatePathsWorkInEveryCommand) {
+    const auto script = write("root.scenario", "scene " + kScenes + "press\n"
+                                               "click #root\n"
+                                               "expect field #root Recorder clicks == 1\n"
+                                               "expect log down Top\n"
+                                               "expect active #root\n"
+                                               "expect children #root == 6\n"
+                                               "expect collider #root == on\n"
+                                               "expect position #root == 0 0\n"
+                                               "expect children #templates/Slot == 1\n"
+                                               "expect inactive #templates/Slot/icon\n"
+                                               "drag #root to Box\n"
+                                               "expect log up Top over Box\n");
+    const RunResult r = run(script);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(RunnerTest, ExpectPlayingRefusesANameThatIsNoSoundOfTheScene) {
+    const auto bad = write("bad.scenario", "scene " + kScenes + "press\nclick Box\nexpect playing Bxo\n"
+                                           "expect not playing #root\nexpect playing Box\n");
+    RunResult r = run(bad);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, bad + ":3: 'Bxo' is no sound of the scene (its sounds: Box)\n" + bad +
+                         ":4: '#root' is no sound of the scene (its sounds: Box)\n");
+    EXPECT_EQ(r.out, "") << "refused before the first frame";
+    const auto good = write("good.scenario", "scene " + kScenes + "press\nexpect not playing Box\nclick Box\nexpect playing Box\n");
+    r = run(good);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// Two presses of Box: two "down Box" lines and two page calls, told apart by a count or by
+// going on from the entry matched last.
+TEST_F(RunnerTest, LogAndPageExpectationsCountOrGoOnFromTheLastMatch) {
+    struct Case {
+        const char* expectation;
+        const char* failure;  // "" when it holds
+    };
+    const Case cases[] = {
+        {"expect log down Box == 2", ""},
+        {"expect log down Box == 1", "expected 1 log line containing \"down Box\", got 2"},
+        {"expect log down Nobody == 0", ""},
+        {"expect page box_page == 2", ""},
+        {"expect page box_page == 3", "expected 3 page calls containing \"box_page\", got 2"},
+        {"expect log down Box\nexpect next log down Box", ""},
+        {"expect log down Box\nexpect next log down Box\nexpect next log down Box",
+         "expected another log line containing \"down Box\" after the one matched last, got log "},
+        {"expect next page box_page\nexpect next page box_page", ""},
+        {"expect next page box_page\nexpect next page box_page\nexpect next page box_page",
+         "expected another page call containing \"box_page\" after the one matched last, got calls none"},
+        // Each kind keeps its own place.
+        {"expect next page box_page\nexpect next page box_page\nexpect next log down Box", ""},
+    };
+    for (const Case& c : cases) {
+        const auto script = write("count.scenario", "scene " + kScenes + "press\nclick Box\nclick Box\n" + c.expectation + "\n");
+        const RunResult r = run(script);
+        EXPECT_EQ(r.status, *c.failure ? 1 : 0) << c.expectation << "\n" << r.err;
+        if (*c.failure) {
+            EXPECT_NE(r.err.find(c.failure), std::string::npos) << c.expectation << "\n" << r.err;
+        }
+    }
 }
 
 TEST_F(RunnerTest, SceneProblemsAreReportedAndNothingRuns) {

@@ -70,7 +70,7 @@ std::string fields(const eng::ScriptCommand& c) {
       << c.value << "'\npoint " << c.point.x << " " << c.point.y << "\ntoPoint " << c.toPoint << "\nsteps "
       << c.steps << "\nworld " << c.world << "\nvector " << c.vector.x << " " << c.vector.y << " " << c.vector.z
       << "\nhasZ " << c.hasZ << "\ntolerance " << c.tolerance << "\nkey " << static_cast<int>(c.key)
-      << "\nframes " << c.frames << "\n";
+      << "\nframes " << c.frames << "\ncount " << c.count << "\nnext " << c.next << "\n";
     return o.str();
 }
 
@@ -89,6 +89,8 @@ struct Want {
     Want& vector(eng::Vec3 v) { c.vector = v; return *this; }
     Want& hasZ(bool v) { c.hasZ = v; return *this; }
     Want& tolerance(float v) { c.tolerance = v; return *this; }
+    Want& count(int v) { c.count = v; return *this; }
+    Want& next() { c.next = true; return *this; }
 };
 
 struct ExpectLine {
@@ -113,6 +115,15 @@ const ExpectLine kExpectLines[] = {
     {"expect no sound Bg_snd", Want(Op::ExpectNoSound).text("Bg_snd")},
     {"expect url youtube.com", Want(Op::ExpectUrl).text("youtube.com")},
     {"expect page SyncFiles()", Want(Op::ExpectPage).text("SyncFiles()")},
+    // Counted: a whole number after a standalone ==; anything else stays part of the text.
+    {"expect log down Front == 2", Want(Op::ExpectLog).text("down Front").count(2)},
+    {"expect page SyncFiles() == 0", Want(Op::ExpectPage).text("SyncFiles()").count(0)},
+    {"expect log score == high", Want(Op::ExpectLog).text("score == high")},
+    {"expect log score == -1", Want(Op::ExpectLog).text("score == -1")},
+    {"expect log \"a == 1\"", Want(Op::ExpectLog).text("a == 1")},
+    {"expect log \"a == 1\" == 3", Want(Op::ExpectLog).text("a == 1").count(3)},
+    {"expect next log down Front", Want(Op::ExpectLog).text("down Front").next()},
+    {"expect next page \"front_page(Front)\"", Want(Op::ExpectPage).text("front_page(Front)").next()},
     {"expect active Canvas/Bg1", Want(Op::ExpectActive).path("Canvas/Bg1")},
     {"expect inactive Canvas/Bg1", Want(Op::ExpectInactive).path("Canvas/Bg1")},
     {"expect playing Bg_snd", Want(Op::ExpectPlaying).text("Bg_snd")},
@@ -224,8 +235,8 @@ TEST(ScriptParse, MistakesNameFileAndLine) {
         {"screenshot ..\\x", "screenshot \"..\\x\" climbs out with \"..\"; expected a path inside the folder"},
         {"screenshot /tmp/x", "screenshot \"/tmp/x\" is absolute; expected a path inside the folder"},
         {"screenshot C:x", "screenshot \"C:x\" has a ':' (a drive or root part); expected a path inside the folder"},
-        {"expect", "unknown expectation '' (expected active, inactive, field, global, text, position, scale, world, local, children, collider, playing, not, log, no, sound, url or page)"},
-        {"expect visible A", "unknown expectation 'visible' (expected active, inactive, field, global, text, position, scale, world, local, children, collider, playing, not, log, no, sound, url or page)"},
+        {"expect", "unknown expectation '' (expected active, inactive, field, global, text, position, scale, world, local, children, collider, playing, not, log, next, no, sound, url or page)"},
+        {"expect visible A", "unknown expectation 'visible' (expected active, inactive, field, global, text, position, scale, world, local, children, collider, playing, not, log, next, no, sound, url or page)"},
         {"expect position A 1 2", "expected 'expect position PATH == X Y [Z] [within T]'"},
         {"expect position A == 1", "expected 'expect position PATH == X Y [Z] [within T]'"},
         {"expect world scale A == 1 2 3 4", "expected 'expect world scale PATH == X Y [Z] [within T]'"},
@@ -243,6 +254,12 @@ TEST(ScriptParse, MistakesNameFileAndLine) {
         {"expect text == x", "expect text needs an object path"},
         {"expect no thing", "expected 'expect no log TEXT' or 'expect no sound NAME'"},
         {"expect log", "expect log needs a text"},
+        {"expect page == 2", "expect page needs a text"},
+        {"expect log \"a\" == x", "expected 'expect log TEXT' or 'expect log TEXT == N'"},
+        {"expect log \"a\" 2", "expected 'expect log TEXT' or 'expect log TEXT == N'"},
+        {"expect log a == 1000001", "expected 'expect log TEXT' or 'expect log TEXT == N'"},
+        {"expect next sound x", "expected 'expect next log TEXT' or 'expect next page TEXT'"},
+        {"expect next log", "expect next log needs a text"},
         {"platform phone", "unknown platform 'phone' (expected desktop, web or android)"},
         {"seed -3", "seed needs a whole number, got '-3'"},
         {"scene", "'scene' needs a value"},
@@ -266,10 +283,13 @@ TEST(ScriptParse, HeaderDirectivesBelongAtTheTop) {
     EXPECT_EQ(error, "t:2: 'test-mode' must come before the first command");
 }
 
-TEST(ScriptParse, TheFirstMistakeIsTheOneReported) {
+TEST(ScriptParse, EveryMistakeIsReportedWithItsLine) {
     std::string error;
-    EXPECT_FALSE(eng::parseScript("click A\nfly\nswim\n", "t", error));
-    EXPECT_EQ(error, "t:2: unknown command 'fly'");
+    EXPECT_FALSE(eng::parseScript("click A\nfly\nwait soon\n\nexpect log\nframes 1\n", "t", error));
+    EXPECT_EQ(error, "t:2: unknown command 'fly'\nt:3: 'wait' needs seconds (0 or more)\nt:5: expect log needs a text");
+    // A command line that did not read still counts as the first command.
+    EXPECT_FALSE(eng::parseScript("fly\nseed 3\n", "t", error));
+    EXPECT_EQ(error, "t:1: unknown command 'fly'\nt:2: 'seed' must come before the first command");
 }
 
 }  // namespace

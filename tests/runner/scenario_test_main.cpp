@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
     hooks.registerComponents = runner_test::registerTestComponents;
     hooks.readGlobal = runner_test::readTestGlobal;
     hooks.resetGame = runner_test::resetTestGlobals;
+    hooks.soundNames = runner_test::testSoundNames;
     return eng::runScenario(r, hooks, std::cout, std::cerr);
 }
