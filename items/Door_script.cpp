@@ -36,9 +36,9 @@ const eng::ComponentType& Door_script::Type() {
     return t;
 }
 
-// Pressed, a door opens whatever the inventory holds (an item in iobj_remove is used up if
-// it is there): its open look, its sliding part and its show list appear.
-const facts::Declared<Door_script> kDoor_scriptFacts("Door_script", [](const Door_script& d, facts::Declaration& f) {
+const facts::Declared<Door_script> kDoor_scriptFacts("Door_script",
+    "Pressed, a door opens whatever the inventory holds (an item in iobj_remove is used up if it is there): its open look, its sliding part and its show list appear.",
+    [](const Door_script& d, facts::Declaration& f) {
     const int n = d.door_val != 0 ? d.door_val : items::numberInName(d.gameObject().name(), kDoorPrefix).value_or(0);
     if (!items::isObjectNumber(n)) return;
     f.owns(facts::door(n));

@@ -47,11 +47,9 @@ const eng::ComponentType& HitScript::Type() {
     return t;
 }
 
-// A target takes items dragged onto it (Inventory_Script decides the drop): a board ("board"
-// in its name) the items of its hit numbers, then shows its solved look and its show list
-// and, when final (char_scale), ends the game; a key target ("key_hit1", "key_hit2") the
-// key, then shows its "object" (the way it unlocks).
-const facts::Declared<HitScript> kHitScriptFacts("HitScript", [](const HitScript& h, facts::Declaration& f) {
+const facts::Declared<HitScript> kHitScriptFacts("HitScript",
+    "A target takes items dragged onto it (Inventory_Script decides the drop): a board (\"board\" in its name) the items of its hit numbers, then shows its solved look and its show list and, when final (char_scale), ends the game; a key target (\"key_hit1\", \"key_hit2\") the key, then shows its \"object\" (the way it unlocks).",
+    [](const HitScript& h, facts::Declaration& f) {
     const std::string& name = h.gameObject().name();
     const eng::GameObject object = h.gameObject().find("object");
     if (name == "key_hit1" || name == "key_hit2") {

@@ -27,9 +27,9 @@ const eng::ComponentType& Object_Collect::Type() {
     return t;
 }
 
-// Pressed, a collectable joins the inventory, with its picture in the slot template and in
-// the flight object.
-const facts::Declared<Object_Collect> kObject_CollectFacts("Object_Collect", [](const Object_Collect& o, facts::Declaration& f) {
+const facts::Declared<Object_Collect> kObject_CollectFacts("Object_Collect",
+    "Pressed, a collectable joins the inventory, with its picture in the slot template and in the flight object.",
+    [](const Object_Collect& o, facts::Declaration& f) {
     const auto n = items::numberInName(o.gameObject().name(), kObjPrefix);
     if (!n || !items::isObjectNumber(*n)) return;
     f.owns(facts::item(*n));

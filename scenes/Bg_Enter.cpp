@@ -15,8 +15,9 @@ const eng::ComponentType& Bg_Enter::Type() {
     return t;
 }
 
-// Shown, a room aims the arrows at its neighbours and marks its clues as seen.
-const facts::Declared<Bg_Enter> kBg_EnterFacts("Bg_Enter", [](const Bg_Enter& b, facts::Declaration& f) {
+const facts::Declared<Bg_Enter> kBg_EnterFacts("Bg_Enter",
+    "Shown, a room aims the arrows at its neighbours and marks its clues as seen.",
+    [](const Bg_Enter& b, facts::Declaration& f) {
     f.passage();
     facts::Rule& shown = f.when("shown").giveSeenList(b.seen_true);
     for (const int n : {b.left_bg_num, b.right_bg_num})

@@ -18,8 +18,9 @@ const eng::ComponentType& Bgmove::Type() {
     return t;
 }
 
-// A direct link, pressed, shows its room; the arrows' rooms are their room's (Bg_Enter).
-const facts::Declared<Bgmove> kBgmoveFacts("Bgmove", [](const Bgmove& m, facts::Declaration& f) {
+const facts::Declared<Bgmove> kBgmoveFacts("Bgmove",
+    "A direct link, pressed, shows its room; the arrows' rooms are their room's (Bg_Enter).",
+    [](const Bgmove& m, facts::Declaration& f) {
     f.passage();
     if (const auto n = Bgmove::link_room(m.gameObject().name())) {
         f.when("pressed").give(facts::room(*n));

@@ -20,9 +20,9 @@ const eng::ComponentType& Container_Zoom::Type() {
     return t;
 }
 
-// Pressed in the inventory, the first item of list k opens inner view k, which marks the
-// rest of the list as seen.
-const facts::Declared<Container_Zoom> kContainer_ZoomFacts("Container_Zoom", [](const Container_Zoom& c, facts::Declaration& f) {
+const facts::Declared<Container_Zoom> kContainer_ZoomFacts("Container_Zoom",
+    "Pressed in the inventory, the first item of list k opens inner view k, which marks the rest of the list as seen.",
+    [](const Container_Zoom& c, facts::Declaration& f) {
     const std::string* strings[10] = {&c.inner1, &c.inner2, &c.inner3, &c.inner4, &c.inner5,
                                       &c.inner6, &c.inner7, &c.inner8, &c.inner9, &c.inner10};
     for (int k = 1; k <= 10; ++k) {

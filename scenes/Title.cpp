@@ -15,8 +15,9 @@ const eng::ComponentType& Title::Type() {
     return t;
 }
 
-// A new game begins in room 1 (start_game).
-const facts::Declared<Title> kTitleFacts("Title", [](const Title&, facts::Declaration& f) {
+const facts::Declared<Title> kTitleFacts("Title",
+    "Its play button begins a new game in room 1 (start_game).",
+    [](const Title&, facts::Declaration& f) {
     f.passage();
     f.when("play pressed").give(facts::room(1));
     f.refers(facts::room(1), "a game begins in room 1");

@@ -30,9 +30,9 @@ const eng::ComponentType& Zoom_Touch::Type() {
     return t;
 }
 
-// Pressed, a hot spot opens its view and marks its clues as seen; once the view's puzzle is
-// solved it shows its solved look and its show list, and a final one (char_scale) ends the game.
-const facts::Declared<Zoom_Touch> kZoom_TouchFacts("Zoom_Touch", [](const Zoom_Touch& z, facts::Declaration& f) {
+const facts::Declared<Zoom_Touch> kZoom_TouchFacts("Zoom_Touch",
+    "Pressed, a hot spot opens its view and marks its clues as seen; once the view's puzzle is solved it shows its solved look and its show list, and a final one (char_scale) ends the game.",
+    [](const Zoom_Touch& z, facts::Declaration& f) {
     const auto n = Zoom_Touch::view_number(z.gameObject().name());
     if (!n) return;
     f.refers(facts::view(*n), "the hot spot opens view " + std::to_string(*n));

@@ -60,9 +60,9 @@ void run(Step GlobalPart::*step, Global& g) {
 
 const eng::ComponentType& Global::Type() { return table(); }
 
-// The rooms are the canvas's children "Bg" + n, the views the zoom container's "zoom" + n
-// and "inner" + k: each number names one object.
-const facts::Declared<Global> kGlobalFacts("Global", [](const Global& g, facts::Declaration& f) {
+const facts::Declared<Global> kGlobalFacts("Global",
+    "The rooms are the canvas's children \"Bg\" + n, the views the zoom container's \"zoom\" + n and \"inner\" + k: each number names one object; the start-up shows the title page.",
+    [](const Global& g, facts::Declaration& f) {
     struct Place {
         eng::GameObject parent;
         std::string_view prefix;
@@ -83,8 +83,8 @@ void Global::addPart(GlobalPart part) {
     auto& list = parts();
     if (std::any_of(list.begin(), list.end(), [&part](const GlobalPart& p) { return p.area == part.area; })) return;
     for (const auto& op : part.ops) {
-        const Step fn = op.second;
-        table().ops.push_back({op.first, [fn](eng::Component& c) { (static_cast<Global&>(c).*fn)(); }});
+        const Step fn = op.fn;
+        table().ops.push_back({op.name, [fn](eng::Component& c) { (static_cast<Global&>(c).*fn)(); }, op.about});
     }
     list.push_back(std::move(part));
 }

@@ -51,6 +51,11 @@ TEST(AppOptions, ReadsEveryFlagInBothForms) {
     EXPECT_FALSE(none.options->scene.has_value());
     EXPECT_FALSE(none.options->platform.has_value());
     EXPECT_TRUE(app::parseArgs({"--tree", "--scene", "x"}).options->tree);
+    const auto ref = app::parseArgs({"--components", "--markdown"});
+    ASSERT_TRUE(ref.options) << ref.error;
+    EXPECT_TRUE(ref.options->components);
+    EXPECT_TRUE(ref.options->markdown);
+    EXPECT_FALSE(app::parseArgs({"--components"}).options->markdown);
     EXPECT_TRUE(app::parseArgs({"-h"}).options->help);
 }
 
@@ -87,6 +92,10 @@ TEST(AppOptions, MistakesAreRefusedWithAReason) {
         {{"--window=1500x"}, "--window needs a size WIDTHxHEIGHT in pixels, 16 to 16384 each"},
         {{"--window", "8x600"}, "--window needs a size WIDTHxHEIGHT in pixels, 16 to 16384 each"},
         {{"--window"}, "--window needs a size WIDTHxHEIGHT in pixels, 16 to 16384 each"},
+        {{"--markdown"}, "--markdown applies only with --components"},
+        {{"--components", "--scene", "s"}, "--components goes alone (or with --markdown)"},
+        {{"--components", "--check"}, "--components goes alone (or with --markdown)"},
+        {{"--components=all"}, "--components takes no value"},
     };
     for (const auto& c : cases) {
         const auto p = app::parseArgs(c.args);
