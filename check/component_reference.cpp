@@ -34,7 +34,7 @@ std::string code(const std::string& s) { return "`" + s + "`"; }
 
 void appendText(const TypeReference& t, std::string& out) {
     out += t.name + (t.about.empty() ? "" : ": " + t.about) + "\n";
-    for (const auto& rule : t.naming) out += "  name: " + rule + "\n";
+    for (const auto& rule : t.naming) out += "  rule: " + rule + "\n";
     for (const auto& f : t.fields)
         out += "  field " + f.name + " (" + f.kind + ", default " + f.defaultValue + ")" +
                (f.about.empty() ? "" : ": " + f.about) + "\n";
@@ -46,7 +46,7 @@ void appendText(const TypeReference& t, std::string& out) {
 void appendMarkdown(const TypeReference& t, std::string& out) {
     out += "## " + t.name + "\n\n";
     if (!t.about.empty()) out += t.about + "\n\n";
-    for (const auto& rule : t.naming) out += "- **Name:** " + rule + "\n";
+    for (const auto& rule : t.naming) out += "- **Rule:** " + rule + "\n";
     if (!t.naming.empty()) out += "\n";
     if (!t.fields.empty()) {
         out += "| field | kind | default | meaning |\n| --- | --- | --- | --- |\n";

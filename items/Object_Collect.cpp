@@ -16,11 +16,13 @@ constexpr size_t kObjPrefix = 3;  // "obj"
 
 const eng::ComponentType& Object_Collect::Type() {
     static const eng::ComponentType t = eng::describe<Object_Collect>("Object_Collect")
-        .field("appear_effect", &Object_Collect::appear_effect)
-        .field("iobj_remove", &Object_Collect::iobj_remove)
-        .field("iobj_conditions", &Object_Collect::iobj_conditions)
-        .op("obj_showing_fun1", &Object_Collect::obj_showing_fun1)
-        .op("obj_showing_fun2", &Object_Collect::obj_showing_fun2)
+        .about("A collectable item in a room or view: pressed, its picture flies into the inventory and its number is held; once per game it may make an entrance.")
+        .naming("\"obj\" and the item number, 1 to 104 (obj6 is item 6); its pictures are the children named 6 of the slot template and of the flight object")
+        .field("appear_effect", &Object_Collect::appear_effect, "the entrance the first time it is shown: Thunder1 or BlueStar (Global's effect templates); None, Ground and Blast make none")
+        .field("iobj_remove", &Object_Collect::iobj_remove, "a removal list applied when it is collected (items no longer needed); \"\": none")
+        .field("iobj_conditions", &Object_Collect::iobj_conditions, "the condition under which that removal applies")
+        .op("obj_showing_fun1", &Object_Collect::obj_showing_fun1, "the appearing after a Thunder1 entrance (2.6 s after its effect)")
+        .op("obj_showing_fun2", &Object_Collect::obj_showing_fun2, "the appearing after a BlueStar entrance (the next frame)")
         .check([](const Object_Collect&, eng::ComponentCheck& check) {
             items::checkNameNumber(check, kObjPrefix, "obj", 1);
         });

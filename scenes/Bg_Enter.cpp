@@ -7,11 +7,12 @@
 
 const eng::ComponentType& Bg_Enter::Type() {
     static const eng::ComponentType t = eng::describe<Bg_Enter>("Bg_Enter")
-        .field("left_bg_num", &Bg_Enter::left_bg_num)
-        .field("right_bg_num", &Bg_Enter::right_bg_num)
-        .field("left_bg_rot", &Bg_Enter::left_bg_rot)
-        .field("right_bg_rot", &Bg_Enter::right_bg_rot)
-        .field("seen_true", &Bg_Enter::seen_true);
+        .about("On each room object (\"Bg\" + n under the canvas): aims the inventory bar's two arrows at the neighbouring rooms, marks its clues as seen and saves whenever it is shown.")
+        .field("left_bg_num", &Bg_Enter::left_bg_num, "the room the left arrow leads to; 0: no left arrow in this room")
+        .field("right_bg_num", &Bg_Enter::right_bg_num, "the room the right arrow leads to; 0: no right arrow")
+        .field("left_bg_rot", &Bg_Enter::left_bg_rot, "degrees the left arrow is turned in this room; its picture already points left, so 0 shows it as drawn")
+        .field("right_bg_rot", &Bg_Enter::right_bg_rot, "degrees the right arrow is turned in this room")
+        .field("seen_true", &Bg_Enter::seen_true, "seen flags set when the room is first shown, comma-separated (\"3,7\")");
     return t;
 }
 

@@ -8,10 +8,11 @@
 
 const eng::ComponentType& Title::Type() {
     static const eng::ComponentType t = eng::describe<Title>("Title")
-        .op("play_fun", &Title::play_fun)
-        .op("resume_fun", &Title::resume_fun)
-        .op("inst_fun", &Title::inst_fun)
-        .op("alert_cancel_fun", &Title::alert_cancel_fun);
+        .about("The title page: play, resume and the instructions with their alert page.")
+        .op("play_fun", &Title::play_fun, "a new game: clears the saved progress and shows room 1")
+        .op("resume_fun", &Title::resume_fun, "goes on with the saved progress, in room 1")
+        .op("inst_fun", &Title::inst_fun, "the instructions; during a game the first press shows the alert page (\"Play_Page/Alert\") instead")
+        .op("alert_cancel_fun", &Title::alert_cancel_fun, "hides the alert page");
     return t;
 }
 

@@ -6,12 +6,13 @@
 
 const eng::ComponentType& MyScreenShot::Type() {
     static const eng::ComponentType t = eng::describe<MyScreenShot>("MyScreenShot")
-        .field("m_Texture", &MyScreenShot::m_Texture)
-        .field("m_ImageContainer", &MyScreenShot::m_ImageContainer)
-        .op("Capture", &MyScreenShot::Capture)
-        .op("OnCaptureEndDelegate", &MyScreenShot::OnCaptureEndDelegate)
-        .op("OnSaveCallback", &MyScreenShot::OnSaveCallback)
-        .op("OnDiscardCallback", &MyScreenShot::OnDiscardCallback);
+        .about("The capture of the room behind the zoom view's background, shown in m_Texture scaled to fit m_ImageContainer.")
+        .field("m_Texture", &MyScreenShot::m_Texture, "a raw image that shows the last capture")
+        .field("m_ImageContainer", &MyScreenShot::m_ImageContainer, "the area the capture fits, by the height of its image")
+        .op("Capture", &MyScreenShot::Capture, "asks for a capture (the room asks every frame); one at a time")
+        .op("OnCaptureEndDelegate", &MyScreenShot::OnCaptureEndDelegate, "a capture ended: shows it")
+        .op("OnSaveCallback", &MyScreenShot::OnSaveCallback, "exports the captures to files")
+        .op("OnDiscardCallback", &MyScreenShot::OnDiscardCallback, "keeps nothing of the captures");
     return t;
 }
 
