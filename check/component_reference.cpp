@@ -72,7 +72,7 @@ std::vector<TypeReference> componentReference(const eng::ComponentRegistry& regi
     for (const eng::ComponentType* type : registry.all()) {
         TypeReference t{type->name, type->about, type->naming, {}, {}, {}, {}};
         const std::unique_ptr<eng::Component> made = type->create();
-        for (const auto& f : type->fields) t.fields.push_back({f.name, f.typeName, shownDefault(f, *made), f.about});
+        for (const auto& f : type->fields) t.fields.push_back({f.name, f.kind, shownDefault(f, *made), f.about});
         for (const auto& o : type->ops) t.ops.push_back({o.name, o.about});
         if (const auto declared = facts::declaredAs(*made)) {
             t.checkedAs = declared->typeName;

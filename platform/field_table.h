@@ -240,8 +240,9 @@ std::string fieldKind() {
 
 struct FieldDesc {
     std::string name;
-    std::string typeName;  // the kind: "int", "list of object", "enum None|Slide|Swing"
-    std::string about;     // one line of meaning, for the components reference
+    std::string typeName;
+    std::string kind;   // as the components reference shows it: "list of object", "enum None|Slide|Swing"
+    std::string about;  // one line of meaning, for the components reference
     TableFn<bool(Component&, FieldReader&)> read;
     TableFn<std::string(const Component&)> show;
     TableFn<void(Component&, const RemapFn&)> remap;  // empty when the field holds no references
@@ -318,7 +319,8 @@ public:
         V T::*const member = declared;
         FieldDesc f;
         f.name = std::move(name);
-        f.typeName = fieldKind<V>();
+        f.typeName = FieldCodec<V>::name;
+        f.kind = fieldKind<V>();
         f.about = std::move(about);
         f.read = [member](Component& c, FieldReader& r) { return FieldCodec<V>::read(r, static_cast<T&>(c).*member); };
         f.show = [member](const Component& c) { return FieldCodec<V>::show(static_cast<const T&>(c).*member); };

@@ -13,7 +13,7 @@ const eng::ComponentType& Custom_Script::Type() {
         .field("box_sprite6", &Custom_Script::box_sprite6, "a skin of the inventory box; start-up picks one of the six at random")
         .field("cursor_arr", &Custom_Script::cursor_arr, "cursor pictures: 0 normal, 1 over a hot spot that opens a view, 2 over a button")
         .field("cursorMode", &Custom_Script::cursorMode, "kept for the scene data; the engine has one cursor mode")
-        .field("hotSpot", &Custom_Script::hotSpot, "the point of a cursor picture that points, in its pixels (for cursors without a hotSpot_arr entry)")
+        .field("hotSpot", &Custom_Script::hotSpot, "the point of a cursor picture that points (for cursors without a hotSpot_arr entry)")
         .field("hotSpot_arr", &Custom_Script::hotSpot_arr, "the pointing point of each cursor picture in turn")
         .field("hit_eff", &Custom_Script::hit_eff, "a particle effect played at a target that took an item")
         .field("open_eff", &Custom_Script::open_eff, "a particle effect played at a hot spot or door that opened")

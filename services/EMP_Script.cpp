@@ -26,7 +26,7 @@ const eng::ComponentType& EMP_Script::Type() {
         .op("Show_Walkthrough_RewardedAds", &EMP_Script::Show_Walkthrough_RewardedAds, "shows the rewarded ad if one is loaded (the offer's Watch button)")
         .op("Walkthrough_Ad_Ready", &EMP_Script::Walkthrough_Ad_Ready, "the rewarded placement's notice: an ad is loaded")
         .op("Walkthrough_Ad_Rewarded", &EMP_Script::rewarded_notification, "the rewarded placement's notice: the reward is earned; the walkthrough opens")
-        .op("RV_Closed", &EMP_Script::RV_Closed, "the rewarded placement's notice: the ad closed; the next one loads");
+        .op("RV_Closed", &EMP_Script::RV_Closed, "the rewarded placement's notice: the ad closed; unless the walkthrough was earned, the next one loads and a dialog says a whole ad is needed");
     return t;
 }
 

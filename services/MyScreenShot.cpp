@@ -12,7 +12,7 @@ const eng::ComponentType& MyScreenShot::Type() {
         .op("Capture", &MyScreenShot::Capture, "asks for a capture (the room asks every frame); one at a time")
         .op("OnCaptureEndDelegate", &MyScreenShot::OnCaptureEndDelegate, "a capture ended: shows it")
         .op("OnSaveCallback", &MyScreenShot::OnSaveCallback, "exports the captures to files")
-        .op("OnDiscardCallback", &MyScreenShot::OnDiscardCallback, "keeps nothing of the captures");
+        .op("OnDiscardCallback", &MyScreenShot::OnDiscardCallback, "does nothing (a binding the scene may have)");
     return t;
 }
 
