@@ -60,6 +60,9 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
         } else if (flag == "--check") {
             if (!noValue()) return fail(flag + " takes no value");
             o.check = true;
+        } else if (flag == "--components" || flag == "--markdown") {
+            if (!noValue()) return fail(flag + " takes no value");
+            (flag == "--components" ? o.components : o.markdown) = true;
         } else if (flag == "--fullscreen") {
             if (!noValue()) return fail(flag + " takes no value");
             o.fullscreen = true;
@@ -136,6 +139,9 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
     if (o.newGame && (o.headless || o.tree || o.scene)) return fail("--new DIR goes alone");
     if (o.watch.value_or(false) && o.headless) return fail("--watch applies only to a window");
     if (o.tree && (o.room || o.stateFile)) return fail("--room and --state do not go with --tree");
+    if (o.markdown && !o.components) return fail("--markdown applies only with --components");
+    if (o.components && (o.headless || o.tree || o.check || o.scene || o.newGame))
+        return fail("--components goes alone (or with --markdown)");
     result.options = o;
     return result;
 }
@@ -159,6 +165,8 @@ std::string usageText(const std::string& program) {
            "  --tree                  print the scene's objects and exit\n"
            "  --check                 check that the scene can be finished, print what stops it\n"
            "                          (and warnings) and exit: 1 when it finds a problem\n"
+           "  --components            print every component type: fields, defaults, operations, names\n"
+           "  --markdown              with --components: as Markdown (docs/components.md)\n"
            "  --new DIR               write a small complete game to start from into DIR (new or empty)\n"
            "  --headless --script FILE [--out DIR]\n"
            "                          play a scenario script without a window; screenshots go to DIR\n"

@@ -17,6 +17,8 @@ struct AppOptions {
     bool headless = false;  // play --script on the headless backend
     bool tree = false;      // print the scene's hierarchy and exit
     bool check = false;     // check that the scene can be finished and exit
+    bool components = false;  // print the reference of every component type and exit
+    bool markdown = false;    // with components: as the Markdown of docs/components.md
     bool fullscreen = false;
     bool testMode = false;  // the game's developer test mode
     bool reportFirstFrame = false;  // print "first frame" once it is on screen (start-up timing)

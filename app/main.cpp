@@ -9,6 +9,7 @@
 #include "app/app_options.h"
 #include "app/content_dir.h"
 #include "app/game_hooks.h"
+#include "check/component_reference.h"
 #include "check/scene_check.h"
 #include "app/new_game.h"
 #include "app/state_file.h"
@@ -39,6 +40,14 @@ int checkScene(const std::string& sceneDir) {
     const check::Report report = check::checkSceneFolder(sceneDir, registerGameComponents);
     std::cout << report.text();
     return report.ok() ? 0 : app::kExitFailure;
+}
+
+int printComponents(bool markdown) {
+    eng::ComponentRegistry registry;
+    registerGameComponents(registry);
+    std::cout << check::formatReference(check::componentReference(registry),
+                                        markdown ? check::ReferenceFormat::Markdown : check::ReferenceFormat::Text);
+    return 0;
 }
 
 int runHeadless(const app::AppOptions& o, const std::string& contentDir) {
@@ -128,6 +137,7 @@ int main(int argc, char** argv) {
         std::cout << app::usageText(program);
         return 0;
     }
+    if (o.components) return printComponents(o.markdown);
     if (o.newGame) {
         const std::string starter = app::findContentDir(app::executableDir(argc > 0 ? argv[0] : nullptr),
                                                         ESCAPE_STARTER_INSTALL_DIR, ESCAPE_BUILD_EXE_DIR,

@@ -14,18 +14,21 @@ constexpr size_t kDoorPrefix = 4;  // "door"
 
 const eng::ComponentType& Door_script::Type() {
     static const eng::ComponentType t = eng::describe<Door_script>("Door_script")
-        .field("door_val", &Door_script::door_val)
-        .field("move_clip", &Door_script::move_clip)
-        .field("moveX", &Door_script::moveX)
-        .field("moveY", &Door_script::moveY)
-        .field("Animation_Time", &Door_script::Animation_Time)
-        .field("zooming", &Door_script::zooming)
-        .field("saw_another_hint", &Door_script::saw_another_hint)
-        .field("iobj_remove", &Door_script::iobj_remove)
-        .field("open_eff", &Door_script::open_eff)
-        .field("hide_arr", &Door_script::hide_arr)
-        .field("show_arr", &Door_script::show_arr)
-        .op("hide_show_fun", &Door_script::hide_show_fun)
+        .about("Something that opens once when pressed (a door, drawer or lid) and stays open after a reload: its open look, a sliding part, show and hide lists.")
+        .naming("with door_val 0: four characters and the door number (door3 is door 3, 1 to 104)")
+        .naming("children: \"panel\" (the closed look, may carry an animation) and usually \"object\" (the open look)")
+        .field("door_val", &Door_script::door_val, "the door number (its saved flag); 0: the number in the name")
+        .field("move_clip", &Door_script::move_clip, "the part that slides aside; none: the door itself")
+        .field("moveX", &Door_script::moveX, "local x the part slides to (moveX and moveY both 0: no slide)")
+        .field("moveY", &Door_script::moveY, "local y the part slides to")
+        .field("Animation_Time", &Door_script::Animation_Time, "seconds from the press to the open look")
+        .field("zooming", &Door_script::zooming, "takes presses only while a zoom view is open (a door inside a view)")
+        .field("saw_another_hint", &Door_script::saw_another_hint, "a seen flag set by the press; 0: none")
+        .field("iobj_remove", &Door_script::iobj_remove, "an item used up by the press when held; 0: none")
+        .field("open_eff", &Door_script::open_eff, "play the open effect (Custom_Script.open_eff) at the door")
+        .field("hide_arr", &Door_script::hide_arr, "objects hidden when it opens (also on a later start)")
+        .field("show_arr", &Door_script::show_arr, "objects shown when it opens (also on a later start)")
+        .op("hide_show_fun", &Door_script::hide_show_fun, "the open look and the show and hide lists (Animation_Time after the press)")
         .check([](const Door_script& d, eng::ComponentCheck& c) {
             if (d.door_val == 0) items::checkNameNumber(c, kDoorPrefix, "", 1);
             else items::checkFlagNumber(c, "door_val", d.door_val, 1, false);
@@ -36,9 +39,9 @@ const eng::ComponentType& Door_script::Type() {
     return t;
 }
 
-// Pressed, a door opens whatever the inventory holds (an item in iobj_remove is used up if
-// it is there): its open look, its sliding part and its show list appear.
-const facts::Declared<Door_script> kDoor_scriptFacts("Door_script", [](const Door_script& d, facts::Declaration& f) {
+const facts::Declared<Door_script> kDoor_scriptFacts("Door_script",
+    "Pressed, a door opens whatever the inventory holds (an item in iobj_remove is used up if it is there): its open look, its sliding part and its show list appear.",
+    [](const Door_script& d, facts::Declaration& f) {
     const int n = d.door_val != 0 ? d.door_val : items::numberInName(d.gameObject().name(), kDoorPrefix).value_or(0);
     if (!items::isObjectNumber(n)) return;
     f.owns(facts::door(n));

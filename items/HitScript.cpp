@@ -32,26 +32,27 @@ void check_board(const HitScript& h, eng::ComponentCheck& c) {
 
 const eng::ComponentType& HitScript::Type() {
     static const eng::ComponentType t = eng::describe<HitScript>("HitScript")
-        .field("hit_arr", &HitScript::hit_arr)
-        .field("hide_arr", &HitScript::hide_arr)
-        .field("show_arr", &HitScript::show_arr)
-        .field("Panel_Active", &HitScript::Panel_Active)
-        .field("Hit_Type", &HitScript::Hit_Type)
-        .field("Animation_Time", &HitScript::Animation_Time)
-        .field("Saw_Another_Hint", &HitScript::Saw_Another_Hint)
-        .field("char_scale", &HitScript::char_scale)
-        .field("Hit_move_type", &HitScript::Hit_move_type)
-        .op("hide_show", &HitScript::hide_show)
-        .op("call_fun", &HitScript::call_fun)
+        .about("A target that takes inventory items dragged onto it: a board (single hit: one item; multi hit: a run of items, one slot \"panel/\" + n each), or a key target.")
+        .naming("a board has \"board\" in its name; the key targets are key_hit1 and key_hit2 (they take item 6)")
+        .naming("children: \"panel\" (the unsolved look, with a slot per hit number on a multi-hit board), \"object\" (the solved look), \"char\" on a final board")
+        .field("hit_arr", &HitScript::hit_arr, "the item numbers it takes, which are also its hit flags; several run on one by one from the first")
+        .field("hide_arr", &HitScript::hide_arr, "objects hidden when it is complete")
+        .field("show_arr", &HitScript::show_arr, "objects shown when it is complete")
+        .field("Panel_Active", &HitScript::Panel_Active, "keep the \"panel\" with the placed pictures after completion")
+        .field("Hit_Type", &HitScript::Hit_Type, "multi hit: 1 any item of the run fills the slot it is dropped on; 2 each item fills its own slot; else flag 0")
+        .field("Animation_Time", &HitScript::Animation_Time, "seconds of the \"panel\" animation before the solved look")
+        .field("Saw_Another_Hint", &HitScript::Saw_Another_Hint, "a seen flag set on completion; 0: none")
+        .field("char_scale", &HitScript::char_scale, "not 0: the final target, whose completion ends the game")
+        .field("Hit_move_type", &HitScript::Hit_move_type, "where a placed picture slides in from on a multi-hit board; None: no slide")
+        .op("hide_show", &HitScript::hide_show, "the completion's show and hide lists")
+        .op("call_fun", &HitScript::call_fun, "shows the solved look \"object\"")
         .check(check_board);
     return t;
 }
 
-// A target takes items dragged onto it (Inventory_Script decides the drop): a board ("board"
-// in its name) the items of its hit numbers, then shows its solved look and its show list
-// and, when final (char_scale), ends the game; a key target ("key_hit1", "key_hit2") the
-// key, then shows its "object" (the way it unlocks).
-const facts::Declared<HitScript> kHitScriptFacts("HitScript", [](const HitScript& h, facts::Declaration& f) {
+const facts::Declared<HitScript> kHitScriptFacts("HitScript",
+    "A target takes items dragged onto it (Inventory_Script decides the drop): a board (\"board\" in its name) the items of its hit numbers, then shows its solved look and its show list and, when final (char_scale), ends the game; a key target (\"key_hit1\", \"key_hit2\") the key, then shows its \"object\" (the way it unlocks).",
+    [](const HitScript& h, facts::Declaration& f) {
     const std::string& name = h.gameObject().name();
     const eng::GameObject object = h.gameObject().find("object");
     if (name == "key_hit1" || name == "key_hit2") {

@@ -10,14 +10,16 @@
 
 const eng::ComponentType& Inventory_Script::Type() {
     static const eng::ComponentType t = eng::describe<Inventory_Script>("Inventory_Script")
-        .field("drag_order", &Inventory_Script::drag_order)
-        .field("drag_val", &Inventory_Script::drag_val)
-        .field("dragging", &Inventory_Script::dragging)
-        .field("hitted", &Inventory_Script::hitted)
-        .field("repeat_hit", &Inventory_Script::repeat_hit)
-        .op("repeat_inv_fun", &Inventory_Script::repeat_inv_fun)
-        .op("game_complete_fun", &Inventory_Script::game_complete_fun)
-        .op("congrts_page", &Inventory_Script::congrts_page)
+        .about("An item's picture in an inventory slot: dragged over the scene, taken by a target whose rule it meets, else back to its slot; a container's item opens its inner view.")
+        .naming("the bare item number (6); \"0\" is the empty look")
+        .field("drag_order", &Inventory_Script::drag_order, "the sorting order while dragged, above the column's mask; 0 keeps its own")
+        .field("drag_val", &Inventory_Script::drag_val, "the item number, read from the name at start")
+        .field("dragging", &Inventory_Script::dragging, "play state: a drag is under way (set by every press)")
+        .field("hitted", &Inventory_Script::hitted, "play state: in contact with a target")
+        .field("repeat_hit", &Inventory_Script::repeat_hit, "play state: the item comes back after use (the key)")
+        .op("repeat_inv_fun", &Inventory_Script::repeat_inv_fun, "puts the picture back in its slot")
+        .op("game_complete_fun", &Inventory_Script::game_complete_fun, "the finale after the final board took its item (2 s after the release)")
+        .op("congrts_page", &Inventory_Script::congrts_page, "shows the end screen (3 s after the finale)")
         .check([](const Inventory_Script&, eng::ComponentCheck& c) {
             // The empty look "0" is a picture too.
             items::checkNameNumber(c, 0, "", 0);

@@ -16,20 +16,22 @@ constexpr size_t kObjPrefix = 3;  // "obj"
 
 const eng::ComponentType& Object_Collect::Type() {
     static const eng::ComponentType t = eng::describe<Object_Collect>("Object_Collect")
-        .field("appear_effect", &Object_Collect::appear_effect)
-        .field("iobj_remove", &Object_Collect::iobj_remove)
-        .field("iobj_conditions", &Object_Collect::iobj_conditions)
-        .op("obj_showing_fun1", &Object_Collect::obj_showing_fun1)
-        .op("obj_showing_fun2", &Object_Collect::obj_showing_fun2)
+        .about("A collectable item in a room or view: pressed, its picture flies into the inventory and its number is held; once per game it may make an entrance.")
+        .naming("\"obj\" and the item number, 1 to 104 (obj6 is item 6); its pictures are the children named 6 of the slot template and of the flight object")
+        .field("appear_effect", &Object_Collect::appear_effect, "the entrance the first time it is shown: Thunder1 or BlueStar (Global's effect templates); None, Ground and Blast make none")
+        .field("iobj_remove", &Object_Collect::iobj_remove, "a removal list applied when it is collected (items no longer needed); \"\": none")
+        .field("iobj_conditions", &Object_Collect::iobj_conditions, "the condition under which that removal applies")
+        .op("obj_showing_fun1", &Object_Collect::obj_showing_fun1, "the appearing after a Thunder1 entrance (2.6 s after its effect)")
+        .op("obj_showing_fun2", &Object_Collect::obj_showing_fun2, "the appearing after a BlueStar entrance (the next frame)")
         .check([](const Object_Collect&, eng::ComponentCheck& check) {
             items::checkNameNumber(check, kObjPrefix, "obj", 1);
         });
     return t;
 }
 
-// Pressed, a collectable joins the inventory, with its picture in the slot template and in
-// the flight object.
-const facts::Declared<Object_Collect> kObject_CollectFacts("Object_Collect", [](const Object_Collect& o, facts::Declaration& f) {
+const facts::Declared<Object_Collect> kObject_CollectFacts("Object_Collect",
+    "Pressed, a collectable joins the inventory, with its picture in the slot template and in the flight object.",
+    [](const Object_Collect& o, facts::Declaration& f) {
     const auto n = items::numberInName(o.gameObject().name(), kObjPrefix);
     if (!n || !items::isObjectNumber(*n)) return;
     f.owns(facts::item(*n));

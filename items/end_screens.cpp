@@ -15,12 +15,14 @@ void show_score(eng::GameObject screen) {
 
 const eng::ComponentType& AndroidComplete::Type() {
     static const eng::ComponentType t =
-        eng::describe<AndroidComplete>("AndroidComplete").op("RequestRating", &AndroidComplete::RequestRating);
+        eng::describe<AndroidComplete>("AndroidComplete")
+        .about("The phone's end screen: the score in its child \"Score\", the game no longer resumable, the rating dialog.").op("RequestRating", &AndroidComplete::RequestRating, "opens the rating dialog (bound to the end screen's button)");
     return t;
 }
 
 const eng::ComponentType& GameComplete::Type() {
-    static const eng::ComponentType t = MoreGamesList::describeList(eng::describe<GameComplete>("GameComplete"));
+    static const eng::ComponentType t = MoreGamesList::describeList(eng::describe<GameComplete>("GameComplete")
+        .about("The end screen of the desktop and web builds: the score in its child \"Score\", a portal ad on the web, the list of other games."));
     return t;
 }
 

@@ -221,11 +221,40 @@ struct FieldCodec<R, std::void_t<decltype(&RecordFields<R>::describe)>> {
         return r.readRecord(members);
     }
     static std::string show(const R&) { return "{...}"; }
+    // "record {width, height, active}": the member names, from the one description.
+    static std::string kind() {
+        R record{};
+        FieldReader::MemberReaders members;
+        RecordBuilder<R> b(record, members);
+        RecordFields<R>::describe(b);
+        std::string s = "record {";
+        for (size_t i = 0; i < members.size(); ++i) s += (i ? ", " : "") + members[i].first;
+        return s + "}";
+    }
 };
+
+// A field's kind as the reference shows it: the codec's name, with the element of a list,
+// the names of an enumeration and the members of a record.
+template <class V>
+std::string fieldKind() {
+    if constexpr (requires { FieldCodec<V>::kind(); }) {
+        return FieldCodec<V>::kind();
+    } else if constexpr (requires(V v) { v.begin(); typename V::value_type; } && !std::is_same_v<V, std::string>) {
+        return std::string("list of ") + fieldKind<typename V::value_type>();
+    } else if constexpr (std::is_enum_v<V>) {
+        std::string s = "enum ";
+        for (size_t i = 0; i < std::size(EnumNames<V>::names); ++i) s += (i ? "|" : "") + std::string(EnumNames<V>::names[i]);
+        return s;
+    } else {
+        return FieldCodec<V>::name;
+    }
+}
 
 struct FieldDesc {
     std::string name;
     std::string typeName;
+    std::string kind;   // as the components reference shows it: "list of object", "enum None|Slide|Swing"
+    std::string about;  // one line of meaning, for the components reference
     TableFn<bool(Component&, FieldReader&)> read;
     TableFn<std::string(const Component&)> show;
     TableFn<void(Component&, const RemapFn&)> remap;  // empty when the field holds no references
@@ -241,6 +270,7 @@ struct FieldDesc {
 struct OpDesc {
     std::string name;
     TableFn<void(Component&)> call;
+    std::string about = {};  // one line of meaning, for the components reference
 };
 
 // Reports one problem that a component's scene check found; `field` names the field it
@@ -270,6 +300,8 @@ private:
 class ComponentType {
 public:
     std::string name;
+    std::string about;                // what the component is for, one line
+    std::vector<std::string> naming;  // the rules its object's name follows, one line each
     TableFn<std::unique_ptr<Component>()> create;
     TableFn<std::unique_ptr<Component>(const Component&)> clone;
     std::vector<FieldDesc> fields;
@@ -312,11 +344,13 @@ public:
     // `member` may be declared in a base class of T (a field that several types share).
     template <class V, class C>
         requires std::is_base_of_v<C, T>
-    TypeBuilder& field(std::string name, V C::*declared) {
+    TypeBuilder& field(std::string name, V C::*declared, std::string about = {}) {
         V T::*const member = declared;
         FieldDesc f;
         f.name = std::move(name);
         f.typeName = FieldCodec<V>::name;
+        f.kind = fieldKind<V>();
+        f.about = std::move(about);
         f.read = [member](Component& c, FieldReader& r) { return FieldCodec<V>::read(r, static_cast<T&>(c).*member); };
         f.show = [member](const Component& c) { return FieldCodec<V>::show(static_cast<const T&>(c).*member); };
         if constexpr (requires(V& v, const RemapFn& fn) { FieldCodec<V>::remap(v, fn); })
@@ -334,8 +368,18 @@ public:
     // `fn` may be declared in a base class of T; a virtual one calls the object's override.
     template <class C>
         requires std::is_base_of_v<C, T>
-    TypeBuilder& op(std::string name, void (C::*fn)()) {
-        type_.ops.push_back({std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+    TypeBuilder& op(std::string name, void (C::*fn)(), std::string about = {}) {
+        type_.ops.push_back({std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }, std::move(about)});
+        return *this;
+    }
+    // What the component is for, one line.
+    TypeBuilder& about(std::string text) {
+        type_.about = std::move(text);
+        return *this;
+    }
+    // A rule that its object's name follows (the check that holds it is `check`), one line.
+    TypeBuilder& naming(std::string rule) {
+        type_.naming.push_back(std::move(rule));
         return *this;
     }
     // A check of the component's values with its object's name (see ComponentCheck).

@@ -6,9 +6,10 @@ namespace eng {
 
 const ComponentType& UiButton::Type() {
     static const ComponentType t = describe<UiButton>("UiButton")
-        .field("target", &UiButton::target)
-        .field("component", &UiButton::component)
-        .field("operation", &UiButton::operation);
+        .about("A button binding: a click (press and release over the collider) calls an operation by name on a component of a target object.")
+        .field("target", &UiButton::target, "the object carrying the component; none: this object")
+        .field("component", &UiButton::component, "the component's type name")
+        .field("operation", &UiButton::operation, "the operation to call");
     return t;
 }
 

@@ -11,7 +11,8 @@ constexpr int kCountEqualLine = 15;
 
 const eng::ComponentType& Count_Equal_Swap::Type() {
     static const eng::ComponentType t =
-        describe_puzzle<Count_Equal_Swap>("Count_Equal_Swap").field("Skip", &PuzzleBase::Skip);
+        describe_puzzle<Count_Equal_Swap>("Count_Equal_Swap")
+        .about("Nine tiles 1 to 9 on a 3 x 3 board, exchanged between neighbours until every row and column adds up to 15.").field("Skip", &PuzzleBase::Skip, puzzle_about::kSkip);
     return t;
 }
 

@@ -14,7 +14,8 @@ constexpr float kCubeAfterDrop = 0.5f, kCubeAfterLift = 0.5f, kCubeAfterStep = 0
 }  // namespace
 
 const eng::ComponentType& Cube_Escape_pz::Type() {
-    static const eng::ComponentType t = describe_puzzle<Cube_Escape_pz>("Cube_Escape_pz").field("Skip", &PuzzleBase::Skip);
+    static const eng::ComponentType t = describe_puzzle<Cube_Escape_pz>("Cube_Escape_pz")
+        .about("Three blocks on two rows of five slots (\"h1\" to \"h10\") and a mover (\"mover\") that carries the lower row; the blocks must stand in order on the lower row.").field("Skip", &PuzzleBase::Skip, puzzle_about::kSkip);
     return t;
 }
 

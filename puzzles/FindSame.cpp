@@ -10,9 +10,10 @@
 
 const eng::ComponentType& FindSame::Type() {
     static const eng::ComponentType t = describe_puzzle<FindSame>("FindSame")
-        .field("Skip", &PuzzleBase::Skip)
-        .op("cond_chk", &FindSame::cond_chk)
-        .op("enable_fun", &FindSame::enable_fun);
+        .about("The pairs puzzle: ten face-down cards \"b1\" to \"b10\" (face \"ans\", pair key Property.pos) turned two at a time until all are face up.")
+        .field("Skip", &PuzzleBase::Skip, puzzle_about::kSkip)
+        .op("cond_chk", &FindSame::cond_chk, "compares the two turned cards (1 s after the second)")
+        .op("enable_fun", &FindSame::enable_fun, "takes turns again after a mismatch");
     return t;
 }
 

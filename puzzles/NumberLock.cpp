@@ -15,16 +15,17 @@
 
 const eng::ComponentType& NumberLock::Type() {
     static const eng::ComponentType t = describe_puzzle<NumberLock>("NumberLock")
-        .field("answer", &NumberLock::answer)
-        .field("saw_another_hint", &PuzzleBase::saw_another_hint)
-        .field("background_available", &NumberLock::background_available)
-        .field("iobj_remove", &PuzzleBase::iobj_remove)
-        .field("iobj_conditions", &PuzzleBase::iobj_conditions)
-        .field("rot_angle", &NumberLock::rot_angle)
-        .field("order_click", &NumberLock::order_click)
-        .field("click_count", &NumberLock::click_count)
-        .field("click_eff", &NumberLock::click_eff)
-        .field("Skip", &PuzzleBase::Skip);
+        .about("The lock: a row of wheels or buttons (its children) set to a code; picture wheels, turning dials, counted buttons or buttons pressed in order. It always needs its view's clue.")
+        .field("answer", &NumberLock::answer, "the code, one value per wheel each followed by a comma (\"4,0,7,\"); in order mode the press sequence")
+        .field("saw_another_hint", &PuzzleBase::saw_another_hint, puzzle_about::kSawAnotherHint)
+        .field("background_available", &NumberLock::background_available, "child 0 is a background: the wheels start at child 1")
+        .field("iobj_remove", &PuzzleBase::iobj_remove, puzzle_about::kIobjRemove)
+        .field("iobj_conditions", &PuzzleBase::iobj_conditions, puzzle_about::kIobjConditions)
+        .field("rot_angle", &NumberLock::rot_angle, "not 0: turning dials, each click turns one this many degrees")
+        .field("order_click", &NumberLock::order_click, "buttons pressed in order (a button's value is its name after the first character)")
+        .field("click_count", &NumberLock::click_count, "counted buttons: each press counts for the button's number")
+        .field("click_eff", &NumberLock::click_eff, "a short pulse on the clicked wheel")
+        .field("Skip", &PuzzleBase::Skip, puzzle_about::kSkip);
     return t;
 }
 

@@ -169,9 +169,9 @@ bool PuzzleBase::needs_clue() const {
 
 bool PuzzleBase::clue_holds() const { return !needs_clue() || game::flagAt(Global::seen_arr, enabled_zoom_); }
 
-// A puzzle counts as solved once its view is open and, where its class asks, its clue seen
-// (its moves are not searched): its view's puzzle flag is set, and its hint flag.
-const facts::Declared<PuzzleBase> kPuzzleBaseFacts("PuzzleBase", [](const PuzzleBase& p, facts::Declaration& f) {
+const facts::Declared<PuzzleBase> kPuzzleBaseFacts("PuzzleBase",
+    "A puzzle counts as solved once its view is open and, where its class asks, its clue seen (its moves are not searched): its view's puzzle flag is set, and its hint flag.",
+    [](const PuzzleBase& p, facts::Declaration& f) {
     const auto view = f.viewOf();
     if (!view) {
         f.problem("a puzzle sits in a zoom view (\"zoom\" + n under the zoom container)");

@@ -191,15 +191,27 @@ private:
     static inline eng::ClassWide<eng::ComponentRef<::Global>> global_;
 };
 
+// The one-line meanings of the shared fields, for the tables of the classes that have them.
+namespace puzzle_about {
+inline constexpr const char* kSkip = "the skip button may be offered (10 s after the view opens, with the clue seen where the class needs it)";
+inline constexpr const char* kSawAnotherHint = "a seen flag set on success (solving counts as seeing that clue); 0: none";
+inline constexpr const char* kIobjRemove = "a removal list applied on success (items no longer needed); \"\": none";
+inline constexpr const char* kIobjConditions = "the condition under which that removal applies";
+inline constexpr const char* kTotalObjects = "the number of pieces";
+}  // namespace puzzle_about
+
 // The table of a puzzle class with the shared operations and the scene check registered.
 template <class T>
 eng::TypeBuilder<T> describe_puzzle(std::string name) {
     eng::TypeBuilder<T> b = eng::describe<T>(std::move(name));
     constexpr const PuzzleRow& row = T::kRow;
+    b.naming("sits inside a zoom view (\"zoom\" + n under the zoom container): its view's number is its puzzle flag");
     if (row.skip != PuzzleRow::Skip::Never)
-        b.op("skip_visible", &PuzzleBase::skip_visible).op("skip_fun", &PuzzleBase::skip_fun);
-    b.op(row.check_op, &PuzzleBase::run_check).op("open_fun", &PuzzleBase::open_fun);
-    if (row.move_enab_fun) b.op("move_enab_fun", &PuzzleBase::move_enab_fun);
+        b.op("skip_visible", &PuzzleBase::skip_visible, "shows the skip button (scheduled when the view opens)")
+            .op("skip_fun", &PuzzleBase::skip_fun, "the skip: an ad where the build has one, then the answer test passes whatever the pieces show");
+    b.op(row.check_op, &PuzzleBase::run_check, "the answer test (scheduled after a move)")
+        .op("open_fun", &PuzzleBase::open_fun, "opens the way after success (0.3 s after it): the after-solve step of the view and its hot spot");
+    if (row.move_enab_fun) b.op("move_enab_fun", &PuzzleBase::move_enab_fun, "takes moves again after an animation or a failed test");
     b.check(&PuzzleBase::check_scene);
     return b;
 }

@@ -24,20 +24,21 @@ constexpr SwapRules kSaioMultiEmpty{.refused_reopen = 0.2f, .reopen_mouse = true
 
 const eng::ComponentType& Swap_All_in_One::Type() {
     static const eng::ComponentType t = describe_puzzle<Swap_All_in_One>("Swap_All_in_One")
-                                            .field("answer", &Swap_All_in_One::answer)
-                                            .field("how_many_empty", &Swap_All_in_One::how_many_empty)
-                                            .field("saw_another_hint", &PuzzleBase::saw_another_hint)
-                                            .field("iobj_remove", &PuzzleBase::iobj_remove)
-                                            .field("iobj_conditions", &PuzzleBase::iobj_conditions)
-                                            .field("self_puzzle", &PuzzleBase::self_puzzle)
-                                            .field("check_value_only", &Swap_All_in_One::check_value_only)
-                                            .field("Skip", &PuzzleBase::Skip)
-                                            .field("_moveDuration", &Swap_All_in_One::_moveDuration)
-                                            .field("_moveEffect", &Swap_All_in_One::_moveEffect)
-                                            .field("path_arr", &Swap_All_in_One::path_arr)
-                                            .field("path_available", &Swap_All_in_One::path_available)
-                                            .field("move_effect", &Swap_All_in_One::move_effect)
-                                            .field("move_with_rot", &Swap_All_in_One::move_with_rot);
+        .about("The configurable tile puzzle: pieces \"b\" + i on places, exchanged (swap) or slid into blanks, until they spell the answer.")
+                                            .field("answer", &Swap_All_in_One::answer, "the place of each compared piece, comma-separated (\"3,1,2\"; one trailing comma allowed)")
+                                            .field("how_many_empty", &Swap_All_in_One::how_many_empty, "the mode: 0 swap, 1 slide into the last piece as the blank, 2 or more that many blanks")
+                                            .field("saw_another_hint", &PuzzleBase::saw_another_hint, puzzle_about::kSawAnotherHint)
+                                            .field("iobj_remove", &PuzzleBase::iobj_remove, puzzle_about::kIobjRemove)
+                                            .field("iobj_conditions", &PuzzleBase::iobj_conditions, puzzle_about::kIobjConditions)
+                                            .field("self_puzzle", &PuzzleBase::self_puzzle, "the puzzle carries its own clue: it needs no seen flag")
+                                            .field("check_value_only", &Swap_All_in_One::check_value_only, "not 0: only pieces 1 to this are compared")
+                                            .field("Skip", &PuzzleBase::Skip, puzzle_about::kSkip)
+                                            .field("_moveDuration", &Swap_All_in_One::_moveDuration, "seconds a move takes")
+                                            .field("_moveEffect", &Swap_All_in_One::_moveEffect, "the ease of a move; Unset: the default (OutQuad)")
+                                            .field("path_arr", &Swap_All_in_One::path_arr, "entry i - 1: the places next to place i, comma-separated")
+                                            .field("path_available", &Swap_All_in_One::path_available, "moves only between neighbours (path_arr); false: any two pieces exchange")
+                                            .field("move_effect", &Swap_All_in_One::move_effect, "a fading trail behind a moving piece (Global.Prefab_Move_effect)")
+                                            .field("move_with_rot", &Swap_All_in_One::move_with_rot, "a moving piece spins once");
     return t;
 }
 

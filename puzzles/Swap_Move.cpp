@@ -21,7 +21,8 @@ std::optional<int> swap_move_ring_number(const std::string& name) {
 }  // namespace
 
 const eng::ComponentType& Swap_Move::Type() {
-    static const eng::ComponentType t = describe_puzzle<Swap_Move>("Swap_Move").field("Skip", &PuzzleBase::Skip);
+    static const eng::ComponentType t = describe_puzzle<Swap_Move>("Swap_Move")
+        .about("Twelve pieces on twelve places, changed by exchanges between linked places and by four ring buttons \"btn1\" to \"btn4\"; pieces 1 to 8 must reach their places.").field("Skip", &PuzzleBase::Skip, puzzle_about::kSkip);
     return t;
 }
 

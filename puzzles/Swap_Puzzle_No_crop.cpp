@@ -13,9 +13,10 @@ constexpr float kNoCropScrambleAfter = 0.01f;
 
 const eng::ComponentType& Swap_Puzzle_No_crop::Type() {
     static const eng::ComponentType t = describe_puzzle<Swap_Puzzle_No_crop>("Swap_Puzzle_No_crop")
-                                            .field("Skip", &PuzzleBase::Skip)
-                                            .field("swap_image", &Swap_Puzzle_No_crop::swap_image)
-                                            .op("pos_fun", &Swap_Puzzle_No_crop::pos_fun);
+        .about("Twelve masked pieces on a 4 x 3 grid that each show their part of one picture, scrambled at start and exchanged between neighbours until each is home.")
+                                            .field("Skip", &PuzzleBase::Skip, puzzle_about::kSkip)
+                                            .field("swap_image", &Swap_Puzzle_No_crop::swap_image, "the whole picture that the pieces' \"bg\" children show")
+                                            .op("pos_fun", &Swap_Puzzle_No_crop::pos_fun, "the scramble (once, just after start)");
     return t;
 }
 

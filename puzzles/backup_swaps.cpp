@@ -21,11 +21,11 @@ constexpr int kOlderMovable = 2;  // backup_swap_empty1: pieces 1 and 2 move, th
 template <class T>
 eng::TypeBuilder<T> describe_older_swap(const char* name) {
     return describe_puzzle<T>(name)
-        .field("Skip", &PuzzleBase::Skip)
-        .field("total_objects", &PuzzleBase::total_objects)
-        .field("ans_arr", &OlderSwap::ans_arr)
-        .field("path_arr", &OlderSwap::path_arr)
-        .field("move_condition", &OlderSwap::move_condition);
+        .field("Skip", &PuzzleBase::Skip, puzzle_about::kSkip)
+        .field("total_objects", &PuzzleBase::total_objects, puzzle_about::kTotalObjects)
+        .field("ans_arr", &OlderSwap::ans_arr, "the answer place of each piece")
+        .field("path_arr", &OlderSwap::path_arr, "entry i - 1: the neighbours of place i; empty: the built-in table")
+        .field("move_condition", &OlderSwap::move_condition, "moves only between neighbours");
 }
 
 }  // namespace
@@ -96,7 +96,8 @@ void OlderSwap::check_scene(const eng::StagedNode& self, const eng::CheckReport&
 // ---- backup_Swap_Puzzle1 ----
 
 const eng::ComponentType& backup_Swap_Puzzle1::Type() {
-    static const eng::ComponentType t = describe_older_swap<backup_Swap_Puzzle1>("backup_Swap_Puzzle1");
+    static const eng::ComponentType t = describe_older_swap<backup_Swap_Puzzle1>("backup_Swap_Puzzle1")
+        .about("An older swap puzzle with a built-in board that only the skip ends, unless the scene gives its own board.");
     return t;
 }
 
@@ -107,7 +108,8 @@ backup_Swap_Puzzle1::backup_Swap_Puzzle1()
 
 const eng::ComponentType& backup_empty1::Type() {
     static const eng::ComponentType t =
-        describe_older_swap<backup_empty1>("backup_empty1").field("empty_val", &OlderSwap::empty_val);
+        describe_older_swap<backup_empty1>("backup_empty1")
+        .about("An older single-blank slide puzzle (the blank \"b1\"); the built-in board ends only by the skip unless the scene gives its own.").field("empty_val", &OlderSwap::empty_val, "the number of the blank piece");
     return t;
 }
 
@@ -125,7 +127,8 @@ void backup_empty1::set_up() {
 // ---- backup_swap_empty1 ----
 
 const eng::ComponentType& backup_swap_empty1::Type() {
-    static const eng::ComponentType t = describe_older_swap<backup_swap_empty1>("backup_swap_empty1");
+    static const eng::ComponentType t = describe_older_swap<backup_swap_empty1>("backup_swap_empty1")
+        .about("An older multi-blank slide puzzle (pieces 1 and 2 move); the built-in board ends only by the skip unless the scene gives its own.");
     return t;
 }
 

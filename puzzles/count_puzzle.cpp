@@ -9,7 +9,8 @@
 #include "state/Global.h"
 
 const eng::ComponentType& count_puzzle::Type() {
-    static const eng::ComponentType t = describe_puzzle<count_puzzle>("count_puzzle");
+    static const eng::ComponentType t = describe_puzzle<count_puzzle>("count_puzzle")
+        .about("Nine pieces \"b1\" to \"b9\", each worth its Property.pro, exchanged until both centre lines are worth 11; no skip.");
     return t;
 }
 

@@ -57,11 +57,12 @@ std::optional<std::vector<std::vector<int>>> read_ring_lists(const std::vector<s
 
 const eng::ComponentType& move_puzzle1::Type() {
     static const eng::ComponentType t = describe_puzzle<move_puzzle1>("move_puzzle1")
-                                            .field("Skip", &PuzzleBase::Skip)
-                                            .field("total_objects", &PuzzleBase::total_objects)
-                                            .field("total_buttons", &move_puzzle1::total_buttons)
-                                            .field("rings", &move_puzzle1::rings)
-                                            .field("groups", &move_puzzle1::groups);
+        .about("Twelve pieces on numbered places and ring buttons \"btnK\" that move every piece of ring K one place; pieces 1-4, 5-8, 9-12 must each fill their group of places.")
+                                            .field("Skip", &PuzzleBase::Skip, puzzle_about::kSkip)
+                                            .field("total_objects", &PuzzleBase::total_objects, puzzle_about::kTotalObjects)
+                                            .field("total_buttons", &move_puzzle1::total_buttons, "the ring buttons the puzzle prepares itself")
+                                            .field("rings", &move_puzzle1::rings, "entry K - 1: ring K's places, the last equal to the first; empty: the built-in rings, which cannot be solved by play")
+                                            .field("groups", &move_puzzle1::groups, "entry g: the places of pieces 4g + 1 to 4g + 4; empty: the built-in groups");
     return t;
 }
 

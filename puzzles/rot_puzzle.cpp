@@ -8,10 +8,11 @@
 
 const eng::ComponentType& rot_puzzle::Type() {
     static const eng::ComponentType t = describe_puzzle<rot_puzzle>("rot_puzzle")
-        .field("answer", &rot_puzzle::answer)
-        .field("mclip", &rot_puzzle::mclip)
-        .field("round_mc", &rot_puzzle::round_mc)
-        .op("rot_fun", &rot_puzzle::rot_fun);
+        .about("The dial puzzle: one button turns the dial round_mc by 45 degrees, another enters its angle; the angles entered must spell the answer.")
+        .field("answer", &rot_puzzle::answer, "the angles to enter, each followed by a comma (\"270,180,225,\")")
+        .field("mclip", &rot_puzzle::mclip, "when set, leaving the view turns the dial back")
+        .field("round_mc", &rot_puzzle::round_mc, "the dial (its Property.val is its angle)")
+        .op("rot_fun", &rot_puzzle::rot_fun, "turns the dial one step (its button)");
     return t;
 }
 

@@ -7,16 +7,18 @@
 
 const eng::ComponentType& Bg_Enter::Type() {
     static const eng::ComponentType t = eng::describe<Bg_Enter>("Bg_Enter")
-        .field("left_bg_num", &Bg_Enter::left_bg_num)
-        .field("right_bg_num", &Bg_Enter::right_bg_num)
-        .field("left_bg_rot", &Bg_Enter::left_bg_rot)
-        .field("right_bg_rot", &Bg_Enter::right_bg_rot)
-        .field("seen_true", &Bg_Enter::seen_true);
+        .about("On each room object (\"Bg\" + n under the canvas): aims the inventory bar's two arrows at the neighbouring rooms, marks its clues as seen and saves whenever it is shown.")
+        .field("left_bg_num", &Bg_Enter::left_bg_num, "the room the left arrow leads to; 0: no left arrow in this room")
+        .field("right_bg_num", &Bg_Enter::right_bg_num, "the room the right arrow leads to; 0: no right arrow")
+        .field("left_bg_rot", &Bg_Enter::left_bg_rot, "degrees the left arrow is turned in this room; its picture already points left, so 0 shows it as drawn")
+        .field("right_bg_rot", &Bg_Enter::right_bg_rot, "degrees the right arrow is turned in this room")
+        .field("seen_true", &Bg_Enter::seen_true, "seen flags set when the room is first shown, comma-separated (\"3,7\")");
     return t;
 }
 
-// Shown, a room aims the arrows at its neighbours and marks its clues as seen.
-const facts::Declared<Bg_Enter> kBg_EnterFacts("Bg_Enter", [](const Bg_Enter& b, facts::Declaration& f) {
+const facts::Declared<Bg_Enter> kBg_EnterFacts("Bg_Enter",
+    "Shown, a room aims the arrows at its neighbours and marks its clues as seen.",
+    [](const Bg_Enter& b, facts::Declaration& f) {
     f.passage();
     facts::Rule& shown = f.when("shown").giveSeenList(b.seen_true);
     for (const int n : {b.left_bg_num, b.right_bg_num})

@@ -17,7 +17,7 @@ class Bg_Enter : public eng::Component {
 public:
     int left_bg_num = 0;
     int right_bg_num = 0;
-    int left_bg_rot = 180;
+    int left_bg_rot = 0;  // the left arrow's picture is drawn pointing left already
     int right_bg_rot = 0;
     std::string seen_true;
 

@@ -9,7 +9,9 @@
 
 const eng::ComponentType& Bgmove::Type() {
     static const eng::ComponentType t = eng::describe<Bgmove>("Bgmove")
-        .op("clk_enab_fun", &Bgmove::clk_enab_fun)
+        .about("Pressed, shows another room: the shared arrows of the inventory bar, or a direct link to one room.")
+        .naming("left_arw or right_arw (the room comes from the shown room's Bg_Enter), or three characters and a room number: a link named go_4 leads to room 4")
+        .op("clk_enab_fun", &Bgmove::clk_enab_fun, "takes presses again (0.2 s after a room change)")
         .check([](const Bgmove&, eng::ComponentCheck& c) {
             if (!is_arrow(c.objectName()) && !link_room(c.objectName()))
                 c.problem("", "the name '" + c.objectName() +
@@ -18,8 +20,9 @@ const eng::ComponentType& Bgmove::Type() {
     return t;
 }
 
-// A direct link, pressed, shows its room; the arrows' rooms are their room's (Bg_Enter).
-const facts::Declared<Bgmove> kBgmoveFacts("Bgmove", [](const Bgmove& m, facts::Declaration& f) {
+const facts::Declared<Bgmove> kBgmoveFacts("Bgmove",
+    "A direct link, pressed, shows its room; the arrows' rooms are their room's (Bg_Enter).",
+    [](const Bgmove& m, facts::Declaration& f) {
     f.passage();
     if (const auto n = Bgmove::link_room(m.gameObject().name())) {
         f.when("pressed").give(facts::room(*n));

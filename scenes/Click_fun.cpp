@@ -8,7 +8,8 @@
 #include "state/Global.h"
 
 const eng::ComponentType& Click_fun::Type() {
-    static const eng::ComponentType t = eng::describe<Click_fun>("Click_fun").op("clk_enab_fun", &Click_fun::clk_enab_fun);
+    static const eng::ComponentType t = eng::describe<Click_fun>("Click_fun")
+        .about("The generic buttons, told apart by their object's name: the inventory arrows, the view close button, share, the web and store links, the walkthrough, the sound switch, and a WheelLock's wheels.").op("clk_enab_fun", &Click_fun::clk_enab_fun, "takes presses again (the shared press gate of the buttons)");
     return t;
 }
 

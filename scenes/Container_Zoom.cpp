@@ -7,22 +7,23 @@
 
 const eng::ComponentType& Container_Zoom::Type() {
     static const eng::ComponentType t = eng::describe<Container_Zoom>("Container_Zoom")
-        .field("inner1", &Container_Zoom::inner1)
-        .field("inner2", &Container_Zoom::inner2)
-        .field("inner3", &Container_Zoom::inner3)
-        .field("inner4", &Container_Zoom::inner4)
-        .field("inner5", &Container_Zoom::inner5)
-        .field("inner6", &Container_Zoom::inner6)
-        .field("inner7", &Container_Zoom::inner7)
-        .field("inner8", &Container_Zoom::inner8)
-        .field("inner9", &Container_Zoom::inner9)
-        .field("inner10", &Container_Zoom::inner10);
+        .about("On the zoom container: the inner-view lists, which tell which inventory item opens which inner view (\"inner\" + k under the container).")
+        .field("inner1", &Container_Zoom::inner1, "inner view 1: \"item,flag,flag...\", the item whose press in the inventory opens it, then the seen flags opening it sets (\"\": none)")
+        .field("inner2", &Container_Zoom::inner2, "inner view 2: \"item,flag,flag...\", the item whose press in the inventory opens it, then the seen flags opening it sets (\"\": none)")
+        .field("inner3", &Container_Zoom::inner3, "inner view 3: \"item,flag,flag...\", the item whose press in the inventory opens it, then the seen flags opening it sets (\"\": none)")
+        .field("inner4", &Container_Zoom::inner4, "inner view 4: \"item,flag,flag...\", the item whose press in the inventory opens it, then the seen flags opening it sets (\"\": none)")
+        .field("inner5", &Container_Zoom::inner5, "inner view 5: \"item,flag,flag...\", the item whose press in the inventory opens it, then the seen flags opening it sets (\"\": none)")
+        .field("inner6", &Container_Zoom::inner6, "inner view 6: \"item,flag,flag...\", the item whose press in the inventory opens it, then the seen flags opening it sets (\"\": none)")
+        .field("inner7", &Container_Zoom::inner7, "inner view 7: \"item,flag,flag...\", the item whose press in the inventory opens it, then the seen flags opening it sets (\"\": none)")
+        .field("inner8", &Container_Zoom::inner8, "inner view 8: \"item,flag,flag...\", the item whose press in the inventory opens it, then the seen flags opening it sets (\"\": none)")
+        .field("inner9", &Container_Zoom::inner9, "inner view 9: \"item,flag,flag...\", the item whose press in the inventory opens it, then the seen flags opening it sets (\"\": none)")
+        .field("inner10", &Container_Zoom::inner10, "inner view 10: \"item,flag,flag...\", the item whose press in the inventory opens it, then the seen flags opening it sets (\"\": none)");
     return t;
 }
 
-// Pressed in the inventory, the first item of list k opens inner view k, which marks the
-// rest of the list as seen.
-const facts::Declared<Container_Zoom> kContainer_ZoomFacts("Container_Zoom", [](const Container_Zoom& c, facts::Declaration& f) {
+const facts::Declared<Container_Zoom> kContainer_ZoomFacts("Container_Zoom",
+    "Pressed in the inventory, the first item of list k opens inner view k, which marks the rest of the list as seen.",
+    [](const Container_Zoom& c, facts::Declaration& f) {
     const std::string* strings[10] = {&c.inner1, &c.inner2, &c.inner3, &c.inner4, &c.inner5,
                                       &c.inner6, &c.inner7, &c.inner8, &c.inner9, &c.inner10};
     for (int k = 1; k <= 10; ++k) {

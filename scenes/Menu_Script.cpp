@@ -8,8 +8,9 @@
 
 const eng::ComponentType& Menu_Script::Type() {
     static const eng::ComponentType t = eng::describe<Menu_Script>("Menu_Script")
-        .op("clk_enab_fun", &Menu_Script::clk_enab_fun)
-        .op("menu_closed", &Menu_Script::menu_closed);
+        .about("The settings menu: the settings button (\"setting_btn\") slides it in and out; its entries are the walkthrough and the music and sound switches.")
+        .op("clk_enab_fun", &Menu_Script::clk_enab_fun, "takes presses again (the menu's shared press gate)")
+        .op("menu_closed", &Menu_Script::menu_closed, "the end of the slide out: the menu counts as closed and its entries hide");
     return t;
 }
 

@@ -26,10 +26,11 @@ void forEachInTree(eng::GameObject o, const F& f) {
 
 const eng::ComponentType& Press_Look::Type() {
     static const eng::ComponentType t = eng::describe<Press_Look>("Press_Look")
-        .field("tint", &Press_Look::tint)
-        .field("click_sound", &Press_Look::click_sound)
-        .field("hand", &Press_Look::hand)
-        .field("menu_blocks", &Press_Look::menu_blocks);
+        .about("The feel of a control: tinted while held, a click sound on release, the hand cursor under a mouse; put it first on the control's object.")
+        .field("tint", &Press_Look::tint, "colour factors while a press is held; (1, 1, 1): no tint")
+        .field("click_sound", &Press_Look::click_sound, "the sound played when a press is let go over it; \"\": none")
+        .field("hand", &Press_Look::hand, "show the hand cursor while the pointer is over it")
+        .field("menu_blocks", &Press_Look::menu_blocks, "no look and no sound while the settings menu is open");
     return t;
 }
 

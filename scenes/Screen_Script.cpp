@@ -9,15 +9,16 @@
 
 const eng::ComponentType& Screen_Script::Type() {
     static const eng::ComponentType t = eng::describe<Screen_Script>("Screen_Script")
-        .field("title", &Screen_Script::title)
-        .field("touch_instruction", &Screen_Script::touch_instruction)
-        .field("room_fade", &Screen_Script::room_fade)
-        .field("zoom_in", &Screen_Script::zoom_in)
-        .field("zoom_sound", &Screen_Script::zoom_sound)
-        .field("zoom_back", &Screen_Script::zoom_back)
-        .field("zoom_front", &Screen_Script::zoom_front)
-        .field("menu_dim", &Screen_Script::menu_dim)
-        .field("dim_alpha", &Screen_Script::dim_alpha);
+        .about("How the game shows itself beyond its objects: the window title, touch wording, room cross-fades, view zooms and the menu dimmer; it only draws and sounds.")
+        .field("title", &Screen_Script::title, "the window's and the web page's title")
+        .field("touch_instruction", &Screen_Script::touch_instruction, "the instruction text on touch screens and the phone (\"\": the instruction as it is)")
+        .field("room_fade", &Screen_Script::room_fade, "seconds of the cross-fade between rooms; 0: none")
+        .field("zoom_in", &Screen_Script::zoom_in, "seconds a view takes to zoom out of what opened it; 0: none")
+        .field("zoom_sound", &Screen_Script::zoom_sound, "the sound played as a view opens; \"\": none")
+        .field("zoom_back", &Screen_Script::zoom_back, "the sorting order of a view's back while it zooms")
+        .field("zoom_front", &Screen_Script::zoom_front, "the sorting order of a view's front while it zooms")
+        .field("menu_dim", &Screen_Script::menu_dim, "a dark picture shown over the room while the settings menu is open; none: no dimming")
+        .field("dim_alpha", &Screen_Script::dim_alpha, "the dimmer's alpha with the menu open");
     return t;
 }
 

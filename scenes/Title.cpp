@@ -8,15 +8,17 @@
 
 const eng::ComponentType& Title::Type() {
     static const eng::ComponentType t = eng::describe<Title>("Title")
-        .op("play_fun", &Title::play_fun)
-        .op("resume_fun", &Title::resume_fun)
-        .op("inst_fun", &Title::inst_fun)
-        .op("alert_cancel_fun", &Title::alert_cancel_fun);
+        .about("The title page: play, resume and the instructions with their alert page.")
+        .op("play_fun", &Title::play_fun, "a new game: clears the saved progress and shows room 1")
+        .op("resume_fun", &Title::resume_fun, "goes on with the saved progress, in room 1")
+        .op("inst_fun", &Title::inst_fun, "the instructions; during a game the first press shows the alert page (\"Play_Page/Alert\") instead")
+        .op("alert_cancel_fun", &Title::alert_cancel_fun, "hides the alert page");
     return t;
 }
 
-// A new game begins in room 1 (start_game).
-const facts::Declared<Title> kTitleFacts("Title", [](const Title&, facts::Declaration& f) {
+const facts::Declared<Title> kTitleFacts("Title",
+    "Its play button begins a new game in room 1 (start_game).",
+    [](const Title&, facts::Declaration& f) {
     f.passage();
     f.when("play pressed").give(facts::room(1));
     f.refers(facts::room(1), "a game begins in room 1");

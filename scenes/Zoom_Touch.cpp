@@ -12,17 +12,19 @@
 
 const eng::ComponentType& Zoom_Touch::Type() {
     static const eng::ComponentType t = eng::describe<Zoom_Touch>("Zoom_Touch")
-        .field("seen_true", &Zoom_Touch::seen_true)
-        .field("zoom_end_conditions", &Zoom_Touch::zoom_end_conditions)
-        .field("char_scale", &Zoom_Touch::char_scale)
-        .field("hide_show_time", &Zoom_Touch::hide_show_time)
-        .field("quick_object_show", &Zoom_Touch::quick_object_show)
-        .field("hide_arr", &Zoom_Touch::hide_arr)
-        .field("show_arr", &Zoom_Touch::show_arr)
-        .op("hide_show_fun", &Zoom_Touch::hide_show_fun)
-        .op("hide_show_time_fun", &Zoom_Touch::hide_show_time_fun)
-        .op("game_complete_fun", &Zoom_Touch::game_complete_fun)
-        .op("congrts_page", &Zoom_Touch::congrts_page)
+        .about("A hot spot in a room: pressed, opens its zoom view; once the view's puzzle is solved it shows its solved look (child \"object\", hiding \"panel\"), and a final one ends the game.")
+        .naming("four characters and the number of the view it opens: clok12 opens zoom12 under the zoom container (1 to 104)")
+        .field("seen_true", &Zoom_Touch::seen_true, "seen flags set at every press, comma-separated (\"3,7\")")
+        .field("zoom_end_conditions", &Zoom_Touch::zoom_end_conditions, "a condition; while it holds the hot spot is done and opens nothing (\"\" or \"0\": none)")
+        .field("char_scale", &Zoom_Touch::char_scale, "not 0: solving this view ends the game, the congratulation picture (child \"char\") growing to this scale")
+        .field("hide_show_time", &Zoom_Touch::hide_show_time, "seconds from the solve to the solved look and the show and hide lists")
+        .field("quick_object_show", &Zoom_Touch::quick_object_show, "show the solved look at once when solved, without waiting hide_show_time")
+        .field("hide_arr", &Zoom_Touch::hide_arr, "objects hidden once the view is solved (also on a later start)")
+        .field("show_arr", &Zoom_Touch::show_arr, "objects shown once the view is solved (also on a later start)")
+        .op("hide_show_fun", &Zoom_Touch::hide_show_fun, "the after-solve step: closes the open view and shows the room and the solved hot spot")
+        .op("hide_show_time_fun", &Zoom_Touch::hide_show_time_fun, "the solved look and the show and hide lists (hide_show_time after the solve)")
+        .op("game_complete_fun", &Zoom_Touch::game_complete_fun, "the finale of a final view: the congratulation picture flies out")
+        .op("congrts_page", &Zoom_Touch::congrts_page, "shows the end screen (2 s after the finale)")
         .check([](const Zoom_Touch&, eng::ComponentCheck& c) {
             if (!view_number(c.objectName()))
                 c.problem("", "the name '" + c.objectName() + "' is not four characters followed by a view number");
@@ -30,9 +32,9 @@ const eng::ComponentType& Zoom_Touch::Type() {
     return t;
 }
 
-// Pressed, a hot spot opens its view and marks its clues as seen; once the view's puzzle is
-// solved it shows its solved look and its show list, and a final one (char_scale) ends the game.
-const facts::Declared<Zoom_Touch> kZoom_TouchFacts("Zoom_Touch", [](const Zoom_Touch& z, facts::Declaration& f) {
+const facts::Declared<Zoom_Touch> kZoom_TouchFacts("Zoom_Touch",
+    "Pressed, a hot spot opens its view and marks its clues as seen; once the view's puzzle is solved it shows its solved look and its show list, and a final one (char_scale) ends the game.",
+    [](const Zoom_Touch& z, facts::Declaration& f) {
     const auto n = Zoom_Touch::view_number(z.gameObject().name());
     if (!n) return;
     f.refers(facts::view(*n), "the hot spot opens view " + std::to_string(*n));

@@ -19,10 +19,10 @@ void register_scenes(eng::ComponentRegistry& registry) {
              &Zoom_Touch::Type(), &Container_Zoom::Type(), &Click_fun::Type(), &Menu_Script::Type()})
         registry.add(*t);
     Global::addPart({.area = "scenes",
-                     .ops = {{"mouse_enab_fun", &Global::mouse_enab_fun},
-                             {"box_change_fun", &Global::box_change_fun},
-                             {"testing_disable", &Global::testing_disable},
-                             {"i_box_move_enab_fun", &Global::i_box_move_enab_fun}},
+                     .ops = {{"mouse_enab_fun", &Global::mouse_enab_fun, "opens the input gate again (scheduled 0.2 or 0.3 s after an action)"},
+                             {"box_change_fun", &Global::box_change_fun, "gives the inventory box one of Custom_Script's skins at random"},
+                             {"testing_disable", &Global::testing_disable, "turns the developer test mode off: hides the test button and the overlay"},
+                             {"i_box_move_enab_fun", &Global::i_box_move_enab_fun, "ends an inventory scroll step: the column may scroll again"}},
                      .onStart = &Global::start_up,
                      .onUpdate = &Global::frame_step});
 }

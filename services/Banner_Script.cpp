@@ -6,7 +6,8 @@
 
 const eng::ComponentType& Banner_Script::Type() {
     static const eng::ComponentType t =
-        eng::describe<Banner_Script>("Banner_Script").op("close_title_banner", &Banner_Script::close_title_banner);
+        eng::describe<Banner_Script>("Banner_Script")
+        .about("The title banner that differs between the builds: the store banner on the phone is hidden, elsewhere shown.").op("close_title_banner", &Banner_Script::close_title_banner, "hides the title banner");
     return t;
 }
 

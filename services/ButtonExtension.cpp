@@ -1,7 +1,8 @@
 #include "services/ButtonExtension.h"
 
 const eng::ComponentType& ButtonListeners::Type() {
-    static const eng::ComponentType t = eng::describe<ButtonListeners>("ButtonListeners");
+    static const eng::ComponentType t = eng::describe<ButtonListeners>("ButtonListeners")
+        .about("The click listeners that the game adds to a button at run time (the more-games icons); the scene sets nothing.");
     return t;
 }
 

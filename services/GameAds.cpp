@@ -47,11 +47,12 @@ private:
 const eng::ComponentType& GameAds::Type() {
     static const eng::ComponentType t = eng::describe<GameAds>("GameAds")
         .provides<eng::AdsService>("AdsService")
-        .field("initialize_delay", &GameAds::initialize_delay)
-        .field("load_delay", &GameAds::load_delay)
-        .field("fill", &GameAds::fill)
-        .field("placements", &GameAds::placements)
-        .op("close_ad", &GameAds::close_ad);
+        .about("The game's own ads provider of the phone flavour: full-screen ads drawn on its object's child \"screen\" (\"picture\", \"headline\", \"countdown\", \"close\").")
+        .field("initialize_delay", &GameAds::initialize_delay, "seconds until the provider is initialised")
+        .field("load_delay", &GameAds::load_delay, "seconds a placement takes to load")
+        .field("fill", &GameAds::fill, "placements fill; false: every load fails (no ad)")
+        .field("placements", &GameAds::placements, "the placements: name, rewarded (false), reload after closing (true), length of the countdown (5 s), picture, headline, reward_type, and bindings on_loaded, on_rewarded, on_closed (each {target, component, operation})")
+        .op("close_ad", &GameAds::close_ad, "closes the ad on screen (its close button)");
     return t;
 }
 

@@ -6,9 +6,10 @@
 
 const eng::ComponentType& GuiSlider::Type() {
     static const eng::ComponentType t = eng::describe<GuiSlider>("GuiSlider")
-        .field("minValue", &GuiSlider::minValue)
-        .field("maxValue", &GuiSlider::maxValue)
-        .field("value", &GuiSlider::value);
+        .about("A horizontal slider drawn by the game's own UI (a track and a thumb that follows drags).")
+        .field("minValue", &GuiSlider::minValue, "the value at the left end")
+        .field("maxValue", &GuiSlider::maxValue, "the value at the right end")
+        .field("value", &GuiSlider::value, "the value shown");
     return t;
 }
 

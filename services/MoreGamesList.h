@@ -46,10 +46,10 @@ public:
     // argument; ItemClicked is bound by listener with its index).
     template <class T>
     static eng::TypeBuilder<T> describeList(eng::TypeBuilder<T> b) {
-        return b.op("GetGames", &MoreGamesList::GetGames)
-            .op("GetGamesIcones", &MoreGamesList::GetGamesIcones)
-            .op("more_game", &MoreGamesList::more_game)
-            .op("fb_fun", &MoreGamesList::fb_fun);
+        return b.op("GetGames", &MoreGamesList::GetGames, "downloads the list of other games (ServiceSettings.more_games_list)")
+            .op("GetGamesIcones", &MoreGamesList::GetGamesIcones, "downloads the first four games' icons onto \"game1\" to \"game4\"")
+            .op("more_game", &MoreGamesList::more_game, "opens the maker's home page (Global.web_home)")
+            .op("fb_fun", &MoreGamesList::fb_fun, "opens the maker's social page");
     }
 
     bool iconsDone() const { return iconsDone_; }  // the icon routine has ended

@@ -6,13 +6,14 @@
 
 const eng::ComponentType& MyScreenShot::Type() {
     static const eng::ComponentType t = eng::describe<MyScreenShot>("MyScreenShot")
-        .field("m_Texture", &MyScreenShot::m_Texture)
-        .field("m_ImageContainer", &MyScreenShot::m_ImageContainer)
-        .op("Capture", &MyScreenShot::Capture)
-        .op("CaptureShown", &MyScreenShot::CaptureShown)
-        .op("OnCaptureEndDelegate", &MyScreenShot::OnCaptureEndDelegate)
-        .op("OnSaveCallback", &MyScreenShot::OnSaveCallback)
-        .op("OnDiscardCallback", &MyScreenShot::OnDiscardCallback);
+        .about("The capture of the room behind the zoom view's background, shown in m_Texture scaled to fit m_ImageContainer.")
+        .field("m_Texture", &MyScreenShot::m_Texture, "a raw image that shows the last capture")
+        .field("m_ImageContainer", &MyScreenShot::m_ImageContainer, "the area the capture fits, by the height of its image")
+        .op("Capture", &MyScreenShot::Capture, "asks for a capture at the end of the frame (the scene's buttons); one at a time")
+        .op("CaptureShown", &MyScreenShot::CaptureShown, "captures the frame now on screen at once (the room, when a view opens over it)")
+        .op("OnCaptureEndDelegate", &MyScreenShot::OnCaptureEndDelegate, "a capture ended: shows it")
+        .op("OnSaveCallback", &MyScreenShot::OnSaveCallback, "exports the captures to files")
+        .op("OnDiscardCallback", &MyScreenShot::OnDiscardCallback, "does nothing (a binding the scene may have)");
     return t;
 }
 

@@ -11,13 +11,15 @@ void setText(eng::GameObject o, const std::string& s) {
 }  // namespace
 
 const eng::ComponentType& NativeDialog::Type() {
-    static const eng::ComponentType t = eng::describe<NativeDialog>("NativeDialog");
+    static const eng::ComponentType t = eng::describe<NativeDialog>("NativeDialog")
+        .about("The dialog service: dialogs of one to three buttons drawn in the game; children \"blocker\", \"title\", \"message\", \"accept\", \"neutral\", \"decline\".");
     return t;
 }
 
 const eng::ComponentType& NativeDialog_Button::Type() {
     static const eng::ComponentType t =
-        eng::describe<NativeDialog_Button>("NativeDialog_Button").field("index", &NativeDialog_Button::index);
+        eng::describe<NativeDialog_Button>("NativeDialog_Button")
+        .about("A button of a dialog.").field("index", &NativeDialog_Button::index, "which button: 0 accept, 1 neutral, 2 decline");
     return t;
 }
 

@@ -5,14 +5,16 @@
 #include "platform/engine.h"
 
 const eng::ComponentType& NativePicker::Type() {
-    static const eng::ComponentType t = eng::describe<NativePicker>("NativePicker");
+    static const eng::ComponentType t = eng::describe<NativePicker>("NativePicker")
+        .about("The date and time pickers: columns \"c0\" to \"c2\" with \"value\", \"up\" and \"down\", and \"done\".");
     return t;
 }
 
 const eng::ComponentType& NativePicker_Button::Type() {
     static const eng::ComponentType t = eng::describe<NativePicker_Button>("NativePicker_Button")
-        .field("column", &NativePicker_Button::column)
-        .field("delta", &NativePicker_Button::delta);
+        .about("A button of a picker.")
+        .field("column", &NativePicker_Button::column, "the column it steps (0 to 2); -1: done")
+        .field("delta", &NativePicker_Button::delta, "the step, +1 or -1");
     return t;
 }
 

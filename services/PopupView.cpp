@@ -4,16 +4,17 @@
 
 const eng::ComponentType& PopupView::Type() {
     static const eng::ComponentType t = eng::describe<PopupView>("PopupView")
-        .field("txtLog", &PopupView::txtLog)
-        .field("dialog", &PopupView::dialog)
-        .field("picker", &PopupView::picker)
-        .op("OnDialogInfo", &PopupView::OnDialogInfo)
-        .op("OnDialogConfirm", &PopupView::OnDialogConfirm)
-        .op("OnDialogConfirm1", &PopupView::OnDialogConfirm1)
-        .op("OnDialogNeutral", &PopupView::OnDialogNeutral)
-        .op("OnDialogNeutral1", &PopupView::OnDialogNeutral1)
-        .op("OnDatePicker", &PopupView::OnDatePicker)
-        .op("OnTimePicker", &PopupView::OnTimePicker);
+        .about("A demonstration panel of the dialog layer: each button opens one dialog, whose answer is written into txtLog.")
+        .field("txtLog", &PopupView::txtLog, "a text object: the last answer")
+        .field("dialog", &PopupView::dialog, "the dialog service (NativeDialog)")
+        .field("picker", &PopupView::picker, "the date and time pickers (NativePicker)")
+        .op("OnDialogInfo", &PopupView::OnDialogInfo, "a one-button dialog")
+        .op("OnDialogConfirm", &PopupView::OnDialogConfirm, "a two-button dialog")
+        .op("OnDialogConfirm1", &PopupView::OnDialogConfirm1, "another two-button dialog")
+        .op("OnDialogNeutral", &PopupView::OnDialogNeutral, "a three-button dialog")
+        .op("OnDialogNeutral1", &PopupView::OnDialogNeutral1, "another three-button dialog")
+        .op("OnDatePicker", &PopupView::OnDatePicker, "the date picker")
+        .op("OnTimePicker", &PopupView::OnTimePicker, "the time picker");
     return t;
 }
 

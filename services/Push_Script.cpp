@@ -5,8 +5,9 @@
 
 const eng::ComponentType& Push_Script::Type() {
     static const eng::ComponentType t = eng::describe<Push_Script>("Push_Script")
-        .field("welcome_title", &Push_Script::welcome_title)
-        .field("welcome_message", &Push_Script::welcome_message);
+        .about("Starts push notifications (ServiceSettings.push_app_id) and asks the player for permission.")
+        .field("welcome_title", &Push_Script::welcome_title, "the welcome notification's title, shown once per install; \"\": none")
+        .field("welcome_message", &Push_Script::welcome_message, "the welcome notification's text");
     return t;
 }
 

@@ -19,14 +19,15 @@ template <> struct eng::RecordFields<CaptureResolution> {
 
 const eng::ComponentType& ScreenshotManager::Type() {
     static const eng::ComponentType t = eng::describe<ScreenshotManager>("ScreenshotManager")
-        .field("resolutions", &ScreenshotManager::resolutions)
-        .field("export_folder", &ScreenshotManager::export_folder)
+        .about("The screenshot service: captures the frame at each active resolution and exports them as PNG files.")
+        .field("resolutions", &ScreenshotManager::resolutions, "the capture sizes, each {width, height, active}; by default one, 1280x720 active")
+        .field("export_folder", &ScreenshotManager::export_folder, "the folder under the data folder that exports go to (it may not leave it)")
         .check([](const ScreenshotManager& m, eng::ComponentCheck& c) {
             if (const auto why = eng::pathLeavesFolder(m.export_folder)) c.problem("export_folder", *why);
             if (const auto why = captureBoundsProblem(m.resolutions)) c.problem("resolutions", *why);
         })
-        .op("CaptureAll", &ScreenshotManager::CaptureAll)
-        .op("ExportAll", &ScreenshotManager::ExportAllOp);
+        .op("CaptureAll", &ScreenshotManager::CaptureAll, "captures the frame at every active resolution")
+        .op("ExportAll", &ScreenshotManager::ExportAllOp, "writes the captures as PNG files");
     return t;
 }
 

@@ -29,15 +29,16 @@ bool eng::FieldCodec<DownloadBase>::read(eng::FieldReader& r, DownloadBase& v) {
 
 const eng::ComponentType& ServiceSettings::Type() {
     static const eng::ComponentType t = eng::describe<ServiceSettings>("ServiceSettings")
-        .field("ad_controller_mirror", &ServiceSettings::ad_controller_mirror)
-        .field("ad_controller_maker", &ServiceSettings::ad_controller_maker)
-        .field("more_games_list", &ServiceSettings::more_games_list)
-        .field("social_page", &ServiceSettings::social_page)
-        .field("push_app_id", &ServiceSettings::push_app_id)
-        .field("request_timeout", &ServiceSettings::request_timeout)
-        .field("max_icon_bytes", &ServiceSettings::max_icon_bytes)
-        .field("max_icon_side", &ServiceSettings::max_icon_side)
-        .field("download_base", &ServiceSettings::download_base);
+        .about("The services' settings (addresses, the push id, download limits); a scene without this component gets the bundled game's maker's defaults below.")
+        .field("ad_controller_mirror", &ServiceSettings::ad_controller_mirror, "the ad controller's address on the portal, tried first (web build)")
+        .field("ad_controller_maker", &ServiceSettings::ad_controller_maker, "the ad controller's address at the maker, the one retry")
+        .field("more_games_list", &ServiceSettings::more_games_list, "the address of the end screen's list of other games")
+        .field("social_page", &ServiceSettings::social_page, "the maker's social page (the end screen's button)")
+        .field("push_app_id", &ServiceSettings::push_app_id, "the push service's application id: a UUID of 8-4-4-4-12 hexadecimal digits")
+        .field("request_timeout", &ServiceSettings::request_timeout, "seconds of game time one download may take")
+        .field("max_icon_bytes", &ServiceSettings::max_icon_bytes, "a game icon longer than this is skipped")
+        .field("max_icon_side", &ServiceSettings::max_icon_side, "a game icon wider or taller than this is skipped")
+        .field("download_base", &ServiceSettings::download_base, "outside the web build, where page-relative addresses resolve: \"\" (not fetched) or an https address");
     return t;
 }
 

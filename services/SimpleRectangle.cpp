@@ -4,7 +4,8 @@
 
 const eng::ComponentType& SimpleRectangle::Type() {
     static const eng::ComponentType t =
-        eng::describe<SimpleRectangle>("SimpleRectangle").field("m_Texture", &SimpleRectangle::m_Texture);
+        eng::describe<SimpleRectangle>("SimpleRectangle")
+        .about("Puts a raw image's texture on its object's sprite (centre pivot, 100 pixels per unit) each time it is enabled.").field("m_Texture", &SimpleRectangle::m_Texture, "the raw image whose texture becomes the sprite");
     return t;
 }
 

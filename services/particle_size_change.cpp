@@ -5,7 +5,8 @@
 
 const eng::ComponentType& particle_size_change::Type() {
     static const eng::ComponentType t =
-        eng::describe<particle_size_change>("particle_size_change").field("hSliderValue", &particle_size_change::hSliderValue);
+        eng::describe<particle_size_change>("particle_size_change")
+        .about("A slider that sets the start size of new particles of its object's particle system.").field("hSliderValue", &particle_size_change::hSliderValue, "the start size of new particles");
     return t;
 }
 

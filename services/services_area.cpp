@@ -27,13 +27,13 @@ void register_services(eng::ComponentRegistry& registry) {
         registry.add(*t);
     // Global's operations of the web portal ads, which the game schedules by name.
     GlobalPart part{.area = "services",
-                    .ops = {{"play_web_ad", &Global::play_web_ad},
-                            {"gd_ads_calling", &Global::gd_ads_calling},
-                            {"skip_adfun", &Global::skip_adfun},
-                            {"gd_ad_fun", &Global::gd_ad_fun},
-                            {"a4g_ad_fun", &Global::a4g_ad_fun},
-                            {"adinplay_ad_fun", &Global::adinplay_ad_fun},
-                            {"cpm_ad_fun", &Global::cpm_ad_fun}}};
+                    .ops = {{"play_web_ad", &Global::play_web_ad, "the portal ad of the hosting page's network (web build; title, walkthrough, end screen)"},
+                            {"gd_ads_calling", &Global::gd_ads_calling, "the \"gd\" network's ad (a skip's ad on the web build)"},
+                            {"skip_adfun", &Global::skip_adfun, "a skip's portal ad: gd_ads_calling on the web build"},
+                            {"gd_ad_fun", &Global::gd_ad_fun, "calls the page's gd_ad_fun (web build)"},
+                            {"a4g_ad_fun", &Global::a4g_ad_fun, "calls the page's a4g_ad_fun (web build)"},
+                            {"adinplay_ad_fun", &Global::adinplay_ad_fun, "calls the page's adinplay_ad_fun (web build)"},
+                            {"cpm_ad_fun", &Global::cpm_ad_fun, "calls the page's cpm_ad_fun (web build)"}}};
     part.onCreate = &Global::expose_to_page;
     Global::addPart(std::move(part));
 }

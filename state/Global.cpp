@@ -16,30 +16,31 @@ namespace {
 // The table, with the state area's own operations; the other areas append theirs.
 eng::ComponentType& table() {
     static eng::ComponentType t = eng::describe<Global>("Global")
+        .about("The game's one state holder, on the scene root: the scene's references, the saved flags, the save file; the areas add their operations.")
         // Scene references and texts, in declaration order.
-        .field("walkthrough", &Global::walkthrough)
-        .field("youtube", &Global::youtube)
-        .field("android", &Global::android)
-        .field("instruction", &Global::instruction)
-        .field("web_home", &Global::web_home)
-        .field("testing", &Global::testing)
-        .field("Canvas", &Global::Canvas)
-        .field("MyScreenShot", &Global::MyScreenShot)
-        .field("zoom_container", &Global::zoom_container)
-        .field("Zoom_Touch", &Global::Zoom_Touch)
-        .field("box_add", &Global::box_add)
-        .field("EMP_Script", &Global::EMP_Script)
-        .field("iBox", &Global::iBox)
-        .field("obj_coll_eff", &Global::obj_coll_eff)
-        .field("BlueStar_eff", &Global::BlueStar_eff)
-        .field("Boxes", &Global::Boxes)
-        .field("Custom_Script", &Global::Custom_Script)
-        .field("inst_txt", &Global::inst_txt)
-        .field("tween_mc", &Global::tween_mc)
-        .field("testing_mc", &Global::testing_mc)
-        .field("Prefab_Move_effect", &Global::Prefab_Move_effect)
+        .field("walkthrough", &Global::walkthrough, "the walkthrough page that the menu's walkthrough entry opens (web build)")
+        .field("youtube", &Global::youtube, "the walkthrough video's address without its scheme")
+        .field("android", &Global::android, "the game's store page (store link and the end screen's rating)")
+        .field("instruction", &Global::instruction, "the instruction text shown by the title page")
+        .field("web_home", &Global::web_home, "the maker's home page, opened by the web logo")
+        .field("testing", &Global::testing, "the test button and developer overlay; true unless the scene sets false, so a game of its own sets false")
+        .field("Canvas", &Global::Canvas, "the canvas object: the rooms (\"Bg\" + n), the title page, the menu, the inventory")
+        .field("MyScreenShot", &Global::MyScreenShot, "the screenshot sharing component")
+        .field("zoom_container", &Global::zoom_container, "the object holding the zoom views (\"zoom\" + n), inner views (\"inner\" + k), \"bg\" and \"zoom_close\"")
+        .field("Zoom_Touch", &Global::Zoom_Touch, "the Zoom_Touch that runs the after-solve step (its hide_show_fun)")
+        .field("box_add", &Global::box_add, "the inventory box component")
+        .field("EMP_Script", &Global::EMP_Script, "the phone's ads, dialogs, rating and share component")
+        .field("iBox", &Global::iBox, "the slot template: its child named n is item n's picture, \"0\" the empty look")
+        .field("obj_coll_eff", &Global::obj_coll_eff, "the template of the Thunder1 entrance effect")
+        .field("BlueStar_eff", &Global::BlueStar_eff, "the template of the BlueStar entrance effect")
+        .field("Boxes", &Global::Boxes, "the inventory column: one slot object per held item")
+        .field("Custom_Script", &Global::Custom_Script, "the holder of skins, cursors and particle effects")
+        .field("inst_txt", &Global::inst_txt, "the text object that shows the instruction")
+        .field("tween_mc", &Global::tween_mc, "the flight object: an item's picture (its child named n) flies from the pointer into the box")
+        .field("testing_mc", &Global::testing_mc, "the developer test overlay")
+        .field("Prefab_Move_effect", &Global::Prefab_Move_effect, "the trail template of moving puzzle pieces")
         // Operations scheduled by name.
-        .op("iobj_remove_global", &Global::iobj_remove_global);
+        .op("iobj_remove_global", &Global::iobj_remove_global, "takes the item of a removal list out of the inventory (scheduled 0.5 s after the removal starts)");
     return t;
 }
 
@@ -60,9 +61,9 @@ void run(Step GlobalPart::*step, Global& g) {
 
 const eng::ComponentType& Global::Type() { return table(); }
 
-// The rooms are the canvas's children "Bg" + n, the views the zoom container's "zoom" + n
-// and "inner" + k: each number names one object.
-const facts::Declared<Global> kGlobalFacts("Global", [](const Global& g, facts::Declaration& f) {
+const facts::Declared<Global> kGlobalFacts("Global",
+    "The rooms are the canvas's children \"Bg\" + n, the views the zoom container's \"zoom\" + n and \"inner\" + k: each number names one object; the start-up shows the title page.",
+    [](const Global& g, facts::Declaration& f) {
     struct Place {
         eng::GameObject parent;
         std::string_view prefix;
@@ -83,8 +84,8 @@ void Global::addPart(GlobalPart part) {
     auto& list = parts();
     if (std::any_of(list.begin(), list.end(), [&part](const GlobalPart& p) { return p.area == part.area; })) return;
     for (const auto& op : part.ops) {
-        const Step fn = op.second;
-        table().ops.push_back({op.first, [fn](eng::Component& c) { (static_cast<Global&>(c).*fn)(); }});
+        const Step fn = op.fn;
+        table().ops.push_back({op.name, [fn](eng::Component& c) { (static_cast<Global&>(c).*fn)(); }, op.about});
     }
     for (const auto& need : part.needs)
         for (auto& f : table().fields)

@@ -39,8 +39,13 @@ class SoundPlayer;
 // Global's engine events (each may be null). Parts run their steps in the order they were
 // added, which is the areas' order (services, scenes, items, puzzles).
 struct GlobalPart {
+    struct Op {
+        std::string name;
+        void (Global::*fn)();
+        std::string about = {};  // one line of meaning, for the components reference
+    };
     std::string area;
-    std::vector<std::pair<std::string, void (Global::*)()>> ops = {};
+    std::vector<Op> ops = {};
     void (Global::*onCreate)() = nullptr;
     void (Global::*onStart)() = nullptr;
     void (Global::*onUpdate)() = nullptr;

@@ -11,6 +11,7 @@ namespace {
 
 struct Entry {
     std::string typeName;
+    std::string summary;
     std::function<bool(const eng::Component&)> applies;
     DeclareFn fn;
 };
@@ -58,12 +59,27 @@ std::optional<int> Declaration::viewOf() const {
     return std::nullopt;
 }
 
-const DeclareFn* declarationFor(const eng::Component& c) {
+namespace {
+
+const Entry* entryFor(const eng::Component& c) {
     for (const Entry& e : entries())
-        if (e.typeName == c.type().name) return &e.fn;
+        if (e.typeName == c.type().name) return &e;
     for (const Entry& e : entries())
-        if (e.applies(c)) return &e.fn;
+        if (e.applies(c)) return &e;
     return nullptr;
+}
+
+}  // namespace
+
+const DeclareFn* declarationFor(const eng::Component& c) {
+    const Entry* e = entryFor(c);
+    return e ? &e->fn : nullptr;
+}
+
+std::optional<DeclaredAs> declaredAs(const eng::Component& c) {
+    const Entry* e = entryFor(c);
+    if (!e) return std::nullopt;
+    return DeclaredAs{e->typeName, e->summary};
 }
 
 std::vector<std::string> declaredTypes() {
@@ -72,8 +88,8 @@ std::vector<std::string> declaredTypes() {
     return out;
 }
 
-void declare(std::string typeName, std::function<bool(const eng::Component&)> applies, DeclareFn fn) {
-    entries().push_back({std::move(typeName), std::move(applies), std::move(fn)});
+void declare(std::string typeName, std::string summary, std::function<bool(const eng::Component&)> applies, DeclareFn fn) {
+    entries().push_back({std::move(typeName), std::move(summary), std::move(applies), std::move(fn)});
 }
 
 eng::GameObject roomObject(const Global& g, int n) { return g.canvas("Bg" + std::to_string(n)); }

@@ -6,7 +6,7 @@
 // Each component type declares its facts once, beside its field table, and registers the
 // declaration with its type:
 //
-//   const facts::Declared<Door_script> kDoorFacts([](const Door_script& d, facts::Declaration& f) {
+//   const facts::Declared<Door_script> kDoorFacts("Door_script", "opened, shows its object", [](const Door_script& d, facts::Declaration& f) {
 //       f.owns(facts::door(n));
 //       f.when("opened").gives(facts::door(n)).gives(facts::shown(d.gameObject().find("object")));
 //   });
@@ -123,14 +123,24 @@ const DeclareFn* declarationFor(const eng::Component& c);
 // The names of the component types with a declaration (for references of the components).
 std::vector<std::string> declaredTypes();
 
+// What `--check` knows of a component: the declaration that applies to it (its own type's
+// or a base class's, by the name it was declared under) and that declaration's one line.
+struct DeclaredAs {
+    std::string typeName;
+    std::string summary;
+};
+std::optional<DeclaredAs> declaredAs(const eng::Component& c);
+
 // Registers a declaration for T and every class derived from it; `typeName` as the field
-// table names the type ("PuzzleBase" for the shared one).
-void declare(std::string typeName, std::function<bool(const eng::Component&)> applies, DeclareFn fn);
+// table names the type ("PuzzleBase" for the shared one), `summary` what it needs and gives
+// in one line (the components reference prints it).
+void declare(std::string typeName, std::string summary, std::function<bool(const eng::Component&)> applies, DeclareFn fn);
 
 template <class T>
 struct Declared {
-    Declared(std::string typeName, void (*fn)(const T&, Declaration&)) {
-        declare(std::move(typeName), [](const eng::Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+    Declared(std::string typeName, std::string summary, void (*fn)(const T&, Declaration&)) {
+        declare(std::move(typeName), std::move(summary),
+                [](const eng::Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
                 [fn](const eng::Component& c, Declaration& d) { fn(static_cast<const T&>(c), d); });
     }
 };

@@ -1,5 +1,10 @@
 // Room views and the objects that change the room: the arrows aimed by each room, one room
 // change at a time, the menu blocking them, direct links, and the seen flags of a room.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "scenes/Bg_Enter.h"
 #include "scenes/Bgmove.h"
 #include "state/scene_util.h"
@@ -42,6 +47,37 @@ TEST_F(Rooms, EachRoomAimsTheArrowsBySettings) {
             EXPECT_EQ(arrow.localScale(), (eng::Vec3{1, 1, 1}));
         }
     }
+}
+
+// The left arrow's picture already points left: a room that leaves its arrows' rotations
+// unset shows both arrows as drawn.
+class RoomArrows : public GameTest {};
+
+TEST_F(RoomArrows, UnsetRotationsShowTheArrowsAsDrawn) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("escape_rooms_test_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(fs::path(ESCAPE_SOURCE_DIR) / "content", dir, fs::copy_options::recursive);
+    const fs::path room = dir / "rooms" / "bg1.json";
+    std::string text;
+    {
+        std::ifstream in(room);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string setting = "\"left_bg_rot\": 0, ";
+    const size_t where = text.find(setting);
+    ASSERT_NE(where, std::string::npos) << "room 1 no longer sets left_bg_rot";
+    text.erase(where, setting.size());
+    std::ofstream(room) << text;
+
+    launch(Launch().folder(dir.string()));
+    newGame();
+    ASSERT_EQ(Global::current_bg, 1);
+    for (const char* arrow : {"inventory/left_arw", "inventory/right_arw"}) {
+        ASSERT_TRUE(at(arrow).activeSelf()) << arrow;
+        EXPECT_FLOAT_EQ(at(arrow).localRotation(), 0) << arrow;
+    }
+    fs::remove_all(dir);
 }
 
 TEST_F(Rooms, AnArrowHidesTheRoomAndShowsItsNeighbour) {

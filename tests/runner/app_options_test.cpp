@@ -51,6 +51,11 @@ TEST(AppOptions, ReadsEveryFlagInBothForms) {
     EXPECT_FALSE(none.options->scene.has_value());
     EXPECT_FALSE(none.options->platform.has_value());
     EXPECT_TRUE(app::parseArgs({"--tree", "--scene", "x"}).options->tree);
+    const auto ref = app::parseArgs({"--components", "--markdown"});
+    ASSERT_TRUE(ref.options) << ref.error;
+    EXPECT_TRUE(ref.options->components);
+    EXPECT_TRUE(ref.options->markdown);
+    EXPECT_FALSE(app::parseArgs({"--components"}).options->markdown);
     EXPECT_TRUE(app::parseArgs({"-h"}).options->help);
     EXPECT_TRUE(app::parseArgs({"--version", "--headless"}).options->version);  // answered before the checks
 }
@@ -124,6 +129,10 @@ TEST(AppOptions, MistakesAreRefusedWithAReason) {
         {{"--watch=1"}, "--watch takes no value"},
         {{"--headless", "--script", "a", "--watch"}, "--watch applies only to a window"},
         {{"--tree", "--room", "2"}, "--room and --state do not go with --tree"},
+        {{"--markdown"}, "--markdown applies only with --components"},
+        {{"--components", "--scene", "s"}, "--components goes alone (or with --markdown)"},
+        {{"--components", "--check"}, "--components goes alone (or with --markdown)"},
+        {{"--components=all"}, "--components takes no value"},
     };
     for (const auto& c : cases) {
         const auto p = app::parseArgs(c.args);
