@@ -76,7 +76,7 @@ describe('the page on a phone and at rest', () => {
   });
 
   test('the canvas is read back once, as a zoom view opens over the room, not on the room\'s frames', async () => {
-    const context = await localContext(browser, server.url, {viewport: {width: 1280, height: 720}});
+    const context = await web.context({viewport: {width: 1280, height: 720}});
     await context.addInitScript(() => {
       window.readBacks = 0;
       const read = CanvasRenderingContext2D.prototype.getImageData;
@@ -85,7 +85,7 @@ describe('the page on a phone and at rest', () => {
         return read.apply(this, args);
       };
     });
-    const page = await openGame(context, server.url + '/?adms=300');
+    const page = await openGame(context, web.url + '/?adms=300');
     await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
     await newGame(page);
     await page.waitForTimeout(1500);  // the room's entrance settles
