@@ -97,6 +97,12 @@ Vec3 Engine::screenToWorld(Vec2 screen) const {
 
 GameObject Engine::pointerTarget() const { return impl_->pointer.pressed(); }
 
+uint64_t Engine::pressSerial() const { return impl_->pointer.pressSerial(); }
+
+bool Engine::pressIsNewerThan(uint64_t noted) const {
+    return input_.pointerWentDown() && impl_->pointer.pressSerial() > noted;
+}
+
 void Engine::playParticles(GameObject effect, Vec3 world) {
     ParticleSystem* ps = effect.particles();
     if (!ps) {

@@ -104,6 +104,12 @@ public:
     GameObject raycast(Vec2 world) const;  // topmost active, enabled collider at a point
     Vec3 screenToWorld(Vec2 screen) const;
     GameObject pointerTarget() const;      // the object that got the current press, if any
+    // A press belongs to the object it began on: presses are numbered as they are routed,
+    // before their handlers run. Something that opens notes pressSerial() then; a press of
+    // this frame counts for it only when pressIsNewerThan(that note), so the press that
+    // opened it (its release may open it in the very frame it went down) never counts in it.
+    uint64_t pressSerial() const;
+    bool pressIsNewerThan(uint64_t noted) const;
 
     // Platform services
     PlatformKind platform() const { return backend_.platform(); }

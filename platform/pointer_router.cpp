@@ -40,6 +40,7 @@ void PointerRouter::route(Engine& engine, const std::vector<ActiveObject>& activ
     }
 
     if (input.pointerWentDown()) {
+        ++presses_;  // numbered before its handlers run: what they open sees it as older
         pressed_ = over;
         lastWorld_ = world;
         if (over.valid()) deliver(over, [&](Component& c) { c.onPointerDown(event(world)); });

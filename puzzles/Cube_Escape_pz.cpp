@@ -24,6 +24,12 @@ Cube_Escape_pz::Cube_Escape_pz() : PuzzleBase(kRow) { total_objects = 3; }
 eng::GameObject Cube_Escape_pz::slot(int n) const { return gameObject().find("h" + std::to_string(n)); }
 eng::GameObject Cube_Escape_pz::block(int k) const { return gameObject().find("b" + std::to_string(k)); }
 
+eng::GameObject Cube_Escape_pz::button(int n) const {
+    const std::string name = "btn" + std::to_string(n);
+    const eng::GameObject fixed = gameObject().find(name);
+    return fixed ? fixed : gameObject().find("mover/" + name);
+}
+
 int Cube_Escape_pz::mover_column() const {
     const Property* p = mover.get<Property>();
     return p ? p->pos : kCubeStartColumn;
@@ -39,7 +45,7 @@ void Cube_Escape_pz::set_up() {
             if (pos_arr[static_cast<size_t>(n)] != 0) p->clip_mc = block(pos_arr[static_cast<size_t>(n)]);
         }
         if (n <= total_buttons) {
-            eng::GameObject b = gameObject().find("mover/btn" + std::to_string(n));
+            eng::GameObject b = button(n);
             puzzle::ensure_collider(b);
             if (Property* p = puzzle::ensure_property(b)) {
                 p->val = n;
@@ -169,6 +175,9 @@ void Cube_Escape_pz::check_scene(const eng::StagedNode& self, const eng::CheckRe
         report("", "no 'mover'");
         return;
     }
-    for (int k = 1; k <= total_buttons; ++k)
-        if (!m->childNamed("btn" + std::to_string(k))) report("", "no mover button 'mover/btn" + std::to_string(k) + "'");
+    for (int k = 1; k <= total_buttons; ++k) {
+        const std::string name = "btn" + std::to_string(k);
+        if (!self.childNamed(name) && !m->childNamed(name))
+            report("", "no mover button '" + name + "' (beside the mover, or 'mover/" + name + "' on it)");
+    }
 }

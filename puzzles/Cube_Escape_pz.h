@@ -2,7 +2,9 @@
 // holds block 1, slot 3 block 2, slot 5 block 3); below lies a lower row ("h6" to "h10",
 // slot N + 5 under slot N). A press on a slot drops its block into the empty slot below or
 // lifts it into the empty slot above; the mover ("mover", column 2 to 4, starting at 3)
-// steps one column with its buttons ("mover/btn1" down, "mover/btn2" up), carrying every
+// steps one column with its buttons ("btn1" down, "btn2" up: fixed beside the rail, so that
+// repeated presses find them where they were; or "mover/btn1" and "mover/btn2" on the
+// mover, travelling with it, where a scene puts them there), carrying every
 // block of the lower row one slot the same way. Slot 1 drops only with the mover at column
 // 2, slot 5 only at column 4. Solved when the three blocks stand on the lower row in
 // neighbouring slots, block 1 on the highest, block 2 next and block 3 below it; the test
@@ -35,6 +37,7 @@ public:
     void check_scene(const eng::StagedNode& self, const eng::CheckReport& report) const override;
 
     int mover_column() const;  // 2 to 4
+    eng::GameObject button(int n) const;  // "btn" + n beside the mover, else "mover/btn" + n
 
 protected:
     void set_up() override;

@@ -103,9 +103,9 @@ void NumberLock::click_fun(eng::GameObject node) {
     case Mode::Step:
         if (i >= 0 && i < kValues) {
             int& v = val_arr[static_cast<size_t>(i)];
-            game::hide(node.child(v));
+            const int was = v;
             v = v + 1 >= node.childCount() ? 0 : v + 1;
-            game::show(node.child(v));
+            roll(node, was, v);
         }
         break;
     }
@@ -114,6 +114,37 @@ void NumberLock::click_fun(eng::GameObject node) {
         tw.sequence().append(tw.scale(node, {s.x * 0.8f, s.y * 0.8f, s.z}, 0.1f)).append(tw.scale(node, s, 0.1f));
     }
     schedule_check(0.2f);
+}
+
+void NumberLock::roll(eng::GameObject wheel, int from, int to) {
+    // Drawing only: the value is already `to`. The drum turns upward, as its arrow shows: the
+    // old picture rises out of the window, squeezed, while the new one rises in from below.
+    const int i = wheel.siblingIndex();
+    if (i < 0 || i >= kValues) return;
+    eng::Tween& r = rolls_[static_cast<size_t>(i)];
+    r.kill(true);  // a roll under way ends first, its pictures back in place
+    eng::GameObject out = wheel.child(from), in = wheel.child(to);
+    game::show(in);
+    if (out == in) return;
+    eng::Tweens& tw = engine().tweens();
+    const eng::Vec3 home = in.localPosition(), size = in.localScale(), out_home = out.localPosition(),
+                    out_size = out.localScale();
+    in.setLocalPosition({home.x, home.y - kRollRise, home.z});
+    in.setLocalScale({size.x, 0, size.z});
+    r = tw.sequence()
+            .append(tw.moveLocalY(in, home.y, kRollTime))
+            .join(tw.scale(in, size, kRollTime))
+            .join(tw.moveLocalY(out, out_home.y + kRollRise, kRollTime))
+            .join(tw.scale(out, {out_size.x, 0, out_size.z}, kRollTime))
+            .onComplete([out, out_home, out_size]() mutable {
+                game::hide(out);
+                out.setLocalPosition(out_home);
+                out.setLocalScale(out_size);
+            });
+}
+
+void NumberLock::end_rolls() {
+    for (eng::Tween& r : rolls_) r.kill(true);
 }
 
 void NumberLock::buttons_up() {
@@ -158,6 +189,7 @@ void NumberLock::check_fun() {
 }
 
 void NumberLock::reset_pieces() {
+    end_rolls();  // the pictures back in their places before the wheels are set back
     val_get_arr.clear();
     eng::GameObject self = gameObject();
     const int wheels = std::min(self.childCount(), kValues);

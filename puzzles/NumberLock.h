@@ -9,7 +9,8 @@
 //   rotating dials  (rot_angle)    each click turns the dial by rot_angle degrees; its angle
 //                                  is its value (a Property.pos not 0 is where it wraps to 0);
 //   picture wheels  (otherwise)    each click shows the wheel's next child picture; the
-//                                  picture's index is its value.
+//                                  picture's index is its value, set at once; the drum
+//                                  rolls upward to it in kRollTime (drawing only).
 // After each click the state, written as values each followed by "," ("3,7,5,"), is
 // compared with `answer`. The wheels are generic buttons (Click_fun), which hand their
 // release to the lock as a WheelLock. The skip button is shown at once when the view opens
@@ -33,6 +34,8 @@ public:
                                     .interstitial = true,
                                     .pick = PuzzleRow::Pick::SkipOnly};
     static constexpr int kValues = 33;
+    static constexpr float kRollTime = 0.18f;  // within the 0.2 s before the answer test
+    static constexpr float kRollRise = 40.0f;  // how far a picture rises in or out
 
     NumberLock();
 
@@ -66,5 +69,8 @@ private:
     int first_wheel() const { return background_available ? 1 : 0; }
     int count_index(const std::string& name) const;  // -1 when the name gives none
     void buttons_up();
+    void roll(eng::GameObject wheel, int from, int to);  // a picture wheel's drum, drawing only
+    void end_rolls();
+    std::array<eng::Tween, kValues> rolls_{};  // each picture wheel's roll, by its child index
     bool sums_of_view_101() const;
 };

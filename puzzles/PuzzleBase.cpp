@@ -39,6 +39,7 @@ void PuzzleBase::onEnable() {
     find_global();
     ::Global* g = global();
     if (!g) return;
+    opened_at_press_ = engine().pressSerial();  // the press that opened the view is not one in it
     const int zoom = Global::current_zoom;
     enabled_zoom_ = zoom;
     const eng::GameObject opened_by = Zoom_Touch::current_zoom_mc;
@@ -81,7 +82,7 @@ void PuzzleBase::onDisable() {
 void PuzzleBase::onUpdate() {
     if (row().pick == PuzzleRow::Pick::None) return;
     const eng::Input& in = engine().input();
-    if (!in.pointerWentDown() || !pick_open()) return;
+    if (!engine().pressIsNewerThan(opened_at_press_) || !pick_open()) return;
     const eng::GameObject hit = engine().raycast(engine().screenToWorld(in.pointer()).xy());
     if (!hit) return;
     current_target = hit;

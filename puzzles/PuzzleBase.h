@@ -40,7 +40,9 @@
 // Input: two paths, and a new puzzle picks by what the player touches.
 // - The every-frame pick (kRow.pick, run in onUpdate): on the frame the pointer goes down,
 //   while pick_open() (`move` and Global::zoom), the base ray-casts at the pointer and gives
-//   the topmost collider to the skip or, when accepts() takes it, to on_pick(). For boards of
+//   the topmost collider to the skip or, when accepts() takes it, to on_pick(); only a press
+//   that began after the view opened counts (the press that opened it, even one that went
+//   down and up in one frame, never reaches a piece in it). For boards of
 //   plain pieces ("b" + i with a Property and a collider, no component of their own) that act
 //   on the press: one handler and one gate (`move`, read at the press) for all pieces, and the
 //   shared "skip" button under the zoom container goes to the puzzle that is awake, since
@@ -188,6 +190,7 @@ private:
     bool reset_after_check_ = false;  // the view closed while a test waited
     bool closed_input_ = false;  // the last success closed Global::mouse_enabled
     double skip_due_ = -1;  // the answer test of the last skip falls due then
+    uint64_t opened_at_press_ = 0;  // the engine's press number when the view opened
     static inline eng::ClassWide<eng::ComponentRef<::Global>> global_;
 };
 

@@ -263,5 +263,56 @@ TEST_F(Pointer, PressedObjectDestroyedBeforeReleaseIsForgotten) {
     EXPECT_THAT(pointerEvents(), ElementsAre("a:enter", "a:down", "a:disable", "a:destroy"));
 }
 
+// A press belongs to the object it began on: a view that the press's release opens, lying
+// under the pointer, never takes that press as one of its own (also when the press went
+// down and up in one frame, as a quick tap does), and takes the next one.
+TEST_F(Pointer, ThePressThatOpensAViewIsNotAPressInIt) {
+    struct Case {
+        const char* what;
+        bool sameFrame;  // down and up latched in one frame
+    };
+    for (const Case c : {Case{"a tap within one frame", true}, Case{"down and up in two frames", false}}) {
+        SCOPED_TRACE(c.what);
+        RecordingBackend b;
+        eng::Engine e(b);
+        Journal j;
+        eng::GameObject opener = e.scene().create("opener");
+        opener.addCollider()->size = {2, 2};
+        eng::GameObject view = e.scene().create("view");
+        view.addCollider()->size = {2, 2};
+        view.addSprite()->sortingOrder = 5;
+        view.setActive(false);
+        Probe* o = addProbe(opener, "opener", j);
+        o->hook = [&](Probe&, const std::string& ev) {
+            if (ev == "up") view.setActive(true);
+        };
+        Probe* v = addProbe(view, "view", j);
+        uint64_t noted = 0;
+        int presses = 0;
+        v->hook = [&](Probe& p, const std::string& ev) {
+            if (ev == "enable") noted = p.engine().pressSerial();
+            if (ev == "update" && p.engine().pressIsNewerThan(noted)) ++presses;
+        };
+        e.scene().start();
+        e.input().setPointer(screenOf(e, {0, 0}));
+        e.input().pressPointer();
+        if (c.sameFrame) e.input().releasePointer();
+        e.step(0.02f);
+        if (!c.sameFrame) {
+            e.input().releasePointer();
+            e.step(0.02f);
+        }
+        e.step(0.02f);
+        ASSERT_TRUE(view.activeInHierarchy());
+        EXPECT_EQ(presses, 0) << "the opening press reached the view";
+        e.input().pressPointer();
+        e.step(0.02f);
+        EXPECT_EQ(presses, 1) << "the view's own press";
+        e.input().releasePointer();
+        e.step(0.02f);
+        EXPECT_EQ(presses, 1);
+    }
+}
+
 }  // namespace
 }  // namespace enginetest

@@ -96,6 +96,13 @@ void GameTest::click(std::string_view path) {
     step(2);
 }
 
+void GameTest::tap(eng::Vec2 world) {
+    engine->input().setPointer(screenPointOfWorld(world));
+    engine->input().pressPointer();
+    engine->input().releasePointer();
+    step(2);
+}
+
 void GameTest::dragBetween(eng::Vec2 from, eng::Vec2 to, int steps) {
     engine->input().setPointer(from);
     engine->input().pressPointer();

@@ -60,6 +60,7 @@ protected:
     void press(std::string_view path);      // one frame
     void release(std::string_view path);    // one frame
     void click(std::string_view path);      // press, release, one more frame
+    void tap(eng::Vec2 world);              // down and up in one frame (a quick tap), one more frame
     // A hand's drag: press at `from`, move to `to` over `steps` frames, release a frame later.
     void drag(std::string_view from, std::string_view to, int steps = 5);
     void dragTo(std::string_view from, eng::Vec2 world, int steps = 5);

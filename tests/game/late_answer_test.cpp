@@ -32,8 +32,8 @@ protected:
     }
     // Every move of the answer but the last drop (slot 3).
     void playAllButLastDrop() {
-        const char* moves[] = {"h1", "mover/btn2", "h5", "mover/btn1", "h9", "mover/btn2", "h4", "mover/btn1", "mover/btn1",
-                               "h1", "h7", "mover/btn2", "h3", "mover/btn2", "h8", "mover/btn1", "h2", "mover/btn1"};
+        const char* moves[] = {"h1", "btn2", "h5", "btn1", "h9", "btn2", "h4", "btn1", "btn1",
+                               "h1", "h7", "btn2", "h3", "btn2", "h8", "btn1", "h2", "btn1"};
         for (const char* m : moves) {
             click(std::string(kMachine) + m);
             wait(0.65);

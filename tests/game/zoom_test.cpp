@@ -361,5 +361,30 @@ TEST_F(Zoom, AfterTheSolveTheTriggerShowsItsSolvedLook) {
     }
 }
 
+// The press that opens the card table's close-up is the table's, not a card's: a tap on the
+// table where a card of the close-up lies (down and up in one frame, as a quick tap or
+// click latches) opens the view and turns no card; the next tap there turns it.
+TEST_F(Zoom, TheTapThatOpensTheCardTableTurnsNoCard) {
+    start();
+    goTo(4);
+    const eng::Rect table = at("Bg4/card8").colliderBounds();
+    std::string card;
+    eng::Vec2 point;
+    for (int i = 1; i <= 10 && card.empty(); ++i) {
+        const std::string path = "zoom_container/zoom8/cards/b" + std::to_string(i);
+        const eng::Vec2 c = at(path).colliderBounds().center();
+        if (table.contains(c)) card = path, point = c;
+    }
+    ASSERT_FALSE(card.empty()) << "no card of the close-up lies over the table";
+    tap(point);
+    ASSERT_TRUE(active("zoom_container/zoom8"));
+    wait(1.2);
+    EXPECT_EQ(at(card + "/ans").localScale().x, 0) << "the opening tap turned " << card;
+    EXPECT_EQ(soundCount("clk_snd"), 0);
+    tap(point);
+    wait(1.2);
+    EXPECT_EQ(at(card + "/ans").localScale().x, 1) << "a tap in the open view turns the card";
+}
+
 }  // namespace
 }  // namespace gametest

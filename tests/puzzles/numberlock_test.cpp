@@ -73,6 +73,38 @@ protected:
     }
 };
 
+// A picture wheel's value changes at the click, as before; only its drawing rolls: the new
+// picture rises in from below while the old one rises out, and after the roll the old one
+// is hidden again in its own place.
+TEST_F(Lock, APictureWheelRollsToItsNewValueWhichCountsAtOnce) {
+    start(lock({{"answer", "2,0,"}}, {wheel("w1", -150, 3), wheel("w2", 150, 3)}));
+    openView();
+    const eng::Vec3 home = at(at3("w1/d0")).localPosition(), size = at(at3("w1/d0")).localScale();
+    click(at3("w1"));  // the release frame and one more
+    EXPECT_EQ(lk().val_arr[0], 1) << "the value changes at once";
+    struct Moment {
+        double after;      // seconds waited since the check above
+        bool bothShown;    // old and new picture drawn together
+    };
+    for (const Moment m : {Moment{0.0, true}, Moment{0.05, true}, Moment{0.2, false}}) {
+        SCOPED_TRACE(m.after);
+        wait(m.after);
+        const eng::GameObject was = at(at3("w1/d0")), now = at(at3("w1/d1"));
+        EXPECT_TRUE(now.activeSelf());
+        EXPECT_EQ(was.activeSelf(), m.bothShown);
+        if (m.bothShown) {
+            EXPECT_LT(now.localPosition().y, home.y) << "the new picture comes up from below";
+            EXPECT_GT(was.localPosition().y, home.y) << "the old one rises out";
+            EXPECT_LT(now.localScale().y, size.y);
+        } else {
+            EXPECT_EQ(now.localPosition(), home);
+            EXPECT_EQ(now.localScale(), size);
+            EXPECT_EQ(was.localPosition(), home);
+            EXPECT_EQ(was.localScale(), size);
+        }
+    }
+}
+
 TEST_F(Lock, PictureWheelsStepThroughTheirPicturesAndOpenOnTheRightCode) {
     start(lock({{"answer", "2,0,1,"}}, {wheel("w1", -150, 3), wheel("w2", 0, 3), wheel("w3", 150, 3)}));
     openView();

@@ -146,7 +146,8 @@ protected:
         const int col = (n - 1) % 5;
         return {static_cast<float>(col - 2) * 110, n <= 5 ? 120.0f : -80.0f, 0};
     }
-    void start() {
+    // With `fixedButtons` the buttons stand beside the mover's rail, not on the mover.
+    void start(bool fixedButtons = false) {
         json extra = json::array();
         for (int n = 1; n <= 10; ++n) {
             const eng::Vec3 s = slotAt(n);
@@ -159,10 +160,15 @@ protected:
                              {"position", {s.x, s.y}},
                              {"sprite", {{"picture", "pictures/tile_" + std::to_string(k) + ".svg"}, {"order", 34}}}});
         }
-        extra.push_back({{"name", "mover"},
-                         {"position", {0, -220}},
-                         {"children", json::array({puzzletest::piece("btn1", -70, 0, "pictures/ring_button.svg", 35),
-                                                   puzzletest::piece("btn2", 70, 0, "pictures/ring_button.svg", 35)})}});
+        json mover = {{"name", "mover"}, {"position", {0, -220}}};
+        if (fixedButtons) {
+            extra.push_back(puzzletest::piece("btn1", -330, -220, "pictures/ring_button.svg", 35));
+            extra.push_back(puzzletest::piece("btn2", 330, -220, "pictures/ring_button.svg", 35));
+        } else {
+            mover["children"] = json::array({puzzletest::piece("btn1", -70, 0, "pictures/ring_button.svg", 35),
+                                             puzzletest::piece("btn2", 70, 0, "pictures/ring_button.svg", 35)});
+        }
+        extra.push_back(mover);
         startBoard({.type = "Cube_Escape_pz", .pieces = 0, .extra = extra});
         openView();
         mark();
@@ -176,6 +182,30 @@ protected:
     eng::GameObject held(int n) { return component<Property>(path3("puzzle/h" + std::to_string(n)))->clip_mc; }
     Cube_Escape_pz& board() { return puzzleAs<Cube_Escape_pz>(); }
 };
+
+// Buttons beside the rail stay where they are: pressing the same place again steps the
+// mover again. Buttons on the mover travel with it, so the same place then misses.
+TEST_F(BlockPuzzle, FixedButtonsBesideTheRailTakeRepeatedPressesInOnePlace) {
+    struct Case {
+        bool fixed;  // beside the rail, else on the mover
+    };
+    for (const Case& c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.fixed ? "fixed" : "on the mover");
+        start(c.fixed);
+        const std::string btn2 = c.fixed ? "btn2" : "mover/btn2";
+        const std::string btn1 = c.fixed ? "btn1" : "mover/btn1";
+        const eng::Vec2 one = at(path3("puzzle/" + btn1)).colliderBounds().center();
+        hit(btn2);
+        ASSERT_EQ(board().mover_column(), 4);
+        EXPECT_EQ(at(path3("puzzle/" + btn1)).colliderBounds().center() == one, c.fixed);
+        tap(one);
+        wait(0.65);
+        EXPECT_EQ(board().mover_column(), c.fixed ? 3 : 4) << "the press at btn1's first place";
+        tap(one);
+        wait(0.65);
+        EXPECT_EQ(board().mover_column(), c.fixed ? 2 : 4);
+    }
+}
 
 TEST_F(BlockPuzzle, ADropFallsIntoTheSlotBelowAndALiftRisesBack) {
     start();
