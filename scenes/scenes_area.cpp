@@ -22,7 +22,8 @@ void register_scenes(eng::ComponentRegistry& registry) {
                      .ops = {{"mouse_enab_fun", &Global::mouse_enab_fun},
                              {"box_change_fun", &Global::box_change_fun},
                              {"testing_disable", &Global::testing_disable},
-                             {"i_box_move_enab_fun", &Global::i_box_move_enab_fun}},
+                             {"i_box_move_enab_fun", &Global::i_box_move_enab_fun},
+                             {"caption_hide", &Global::caption_hide}},
                      .onStart = &Global::start_up,
                      .onUpdate = &Global::frame_step});
 }
