@@ -169,6 +169,7 @@ void NumberLock::check_fun() {
         if (answer.compare(0, s.size(), s) != 0) {  // not the beginning of the answer: start over
             val_get_arr.clear();
             buttons_up();
+            game::rattle(gameObject(), wrong_shake_);  // the buttons spring back with a shake
             Global::mouse_enabled = true;
             return;
         }

@@ -3,7 +3,8 @@
 // serves four kinds, the first that applies of:
 //   order buttons   (order_click)  each press adds the button's value (its name after the
 //                                  first character) to a sequence; "top"/"bot" children are
-//                                  its up and pressed looks; a wrong beginning starts over;
+//                                  its up and pressed looks; a wrong beginning starts over,
+//                                  the lock shaking once (drawing only);
 //   counted buttons (click_count)  each press counts for the button's number (its name after
 //                                  the first character, from 1);
 //   rotating dials  (rot_angle)    each click turns the dial by rot_angle degrees; its angle
@@ -71,6 +72,7 @@ private:
     void buttons_up();
     void roll(eng::GameObject wheel, int from, int to);  // a picture wheel's drum, drawing only
     void end_rolls();
-    std::array<eng::Tween, kValues> rolls_{};  // each picture wheel's roll, by its child index
+    std::array<eng::Tween, kValues> rolls_{};
+    eng::Tween wrong_shake_;  // each picture wheel's roll, by its child index
     bool sums_of_view_101() const;
 };

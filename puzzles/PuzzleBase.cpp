@@ -221,6 +221,7 @@ void PuzzleBase::succeed() {
                              " is not a seen flag");
     g->SaveGame();
     if (!iobj_remove.empty()) g->iobj_remove_conditions(iobj_conditions, iobj_remove);
+    if (closed_input_) g->solved_moment();  // inside the close-up the player is looking at
     invoke("open_fun", kOpenDelay);
     if (row().move_after_success) move = true;
 }
@@ -228,6 +229,7 @@ void PuzzleBase::succeed() {
 void PuzzleBase::hint_not_seen() {
     const std::string zoom = std::to_string(enabled_zoom_);
     engine().log().write(row().plain_hint_log ? "hint_false" : "Please Watch Hint...." + zoom);
+    if (::Global* g = global()) g->show_caption(clue_notice);
 }
 
 void PuzzleBase::reopen_input() {

@@ -80,6 +80,11 @@
 // open — the flag is set and saved, the trigger takes its solved look (no open effect unless
 // the trigger is on screen), but input, Global::zoom and the open view stay as they are.
 //
+// What the player sees: a passed test without the clue shows the scene's clue notice (a
+// caption pointing at where the clue lies; without one the puzzle stays silent), and a
+// success shown in its view has its moment there (Global::solved_moment: a glow and a chime)
+// before open_fun reacts 0.3 s later. Neither changes the state or the timings.
+//
 // A success runs once: the answer test of a solved puzzle (code_arr of its view set) changes
 // nothing, whatever scheduled it. A skip counts only while the puzzle is shown in its view and
 // unsolved, and once while its answer test waits: a scene may bind the skip button to
@@ -126,6 +131,7 @@ public:
     bool self_puzzle = false;    // the puzzle carries its own clue (Clue::SelfPuzzle)
     int saw_another_hint = 0;    // not 0: success also marks that clue as seen
     std::string iobj_remove, iobj_conditions;  // inventory objects no longer needed
+    std::string clue_notice;     // shown briefly when the answer holds but the clue is unseen
     bool move = true;            // the puzzle's own input gate
     int total_objects = 0;       // pieces, or pieces to place
     eng::GameObject current_target;  // the object the last pick hit
@@ -172,7 +178,7 @@ protected:
     bool clue_holds() const;   // the clue condition of the class
     void schedule_check(float delay);  // the answer test (kRow.check_op) in `delay` seconds
     void succeed();            // flags, save, hint flag, inventory removal, open_fun in 0.3 s
-    void hint_not_seen();      // a passed test without the clue: the log line only
+    void hint_not_seen();      // a passed test without the clue: the log line, and the clue notice if any
     void reopen_input();       // after a failed test
     void kill_sequences();     // the puzzle's tween sequences
     eng::GameObject skip_button() const;  // "skip" under the zoom container
@@ -215,6 +221,7 @@ eng::TypeBuilder<T> describe_puzzle(std::string name) {
     b.op(row.check_op, &PuzzleBase::run_check, "the answer test (scheduled after a move)")
         .op("open_fun", &PuzzleBase::open_fun, "opens the way after success (0.3 s after it): the after-solve step of the view and its hot spot");
     if (row.move_enab_fun) b.op("move_enab_fun", &PuzzleBase::move_enab_fun, "takes moves again after an animation or a failed test");
+    b.field("clue_notice", &PuzzleBase::clue_notice, "a text shown briefly when the answer holds but its clue has not been seen (\"\": the answer is refused in silence)");
     b.check(&PuzzleBase::check_scene);
     return b;
 }

@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "scenes/Custom_Script.h"
 #include "state/Global.h"
+#include "state/scene_util.h"
 
 namespace {
 constexpr size_t kNormalCursor = 0, kHandCursor = 2;  // Custom_Script.cursor_arr
@@ -30,7 +31,9 @@ const eng::ComponentType& Press_Look::Type() {
         .field("tint", &Press_Look::tint, "colour factors while a press is held; (1, 1, 1): no tint")
         .field("click_sound", &Press_Look::click_sound, "the sound played when a press is let go over it; \"\": none")
         .field("hand", &Press_Look::hand, "show the hand cursor while the pointer is over it")
-        .field("menu_blocks", &Press_Look::menu_blocks, "no look and no sound while the settings menu is open");
+        .field("menu_blocks", &Press_Look::menu_blocks, "no look and no sound while the settings menu is open")
+        .field("rattle", &Press_Look::rattle, "a locked thing: a press shakes it briefly in place (drawing only)")
+        .field("caption", &Press_Look::caption, "a short text shown on the caption plate (inventory/caption) at a press; \"\": none");
     return t;
 }
 
@@ -61,13 +64,17 @@ void Press_Look::onPointerDown(const eng::PointerEvent&) {
 void Press_Look::onPointerUp(const eng::PointerEvent& e) {
     const bool was_held = held();
     press_off();
-    if (!was_held || click_sound.empty() || !gameObject().colliderBounds().contains(e.world.xy())) return;
-    if (Global* g = Global::of(*this)) g->Play_Sound(click_sound);
+    if (!was_held || !gameObject().colliderBounds().contains(e.world.xy())) return;
+    Global* g = Global::of(*this);
+    if (g && !click_sound.empty()) g->Play_Sound(click_sound);
+    if (rattle) game::rattle(gameObject(), rattle_);
+    if (g) g->show_caption(caption);
 }
 
 void Press_Look::onDisable() {
     // Hidden while held or pointed at (a button that closes its page): nothing may stick.
     press_off();
+    rattle_.kill(true);  // back where it stands
     if (hovered_) {
         hovered_ = false;
         set_cursor(kNormalCursor);

@@ -22,7 +22,8 @@ void register_scenes(eng::ComponentRegistry& registry) {
                      .ops = {{"mouse_enab_fun", &Global::mouse_enab_fun, "opens the input gate again (scheduled 0.2 or 0.3 s after an action)"},
                              {"box_change_fun", &Global::box_change_fun, "gives the inventory box one of Custom_Script's skins at random"},
                              {"testing_disable", &Global::testing_disable, "turns the developer test mode off: hides the test button and the overlay"},
-                             {"i_box_move_enab_fun", &Global::i_box_move_enab_fun, "ends an inventory scroll step: the column may scroll again"}},
+                             {"i_box_move_enab_fun", &Global::i_box_move_enab_fun, "ends an inventory scroll step: the column may scroll again"},
+                             {"caption_hide", &Global::caption_hide, "hides the caption plate (scheduled 2.5 s after the newest caption)"}},
                      .onStart = &Global::start_up,
                      .onUpdate = &Global::frame_step});
 }

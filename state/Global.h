@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/tween.h"
 #include "platform/types.h"
 #include "state/savefile/array_list.h"
 #include "state/savefile/save_data.h"
@@ -223,6 +224,16 @@ public:
     void mouse_enab_fun();
     void testing_disable();
     void open_eff_fun(eng::GameObject node);
+
+    // What answers the player (scenes/Global_feedback.cpp), drawing and sound only: a short
+    // caption at the picture's foot ("inventory/caption"), taken away kCaptionTime after the
+    // newest one; and the moment of a success inside the open close-up, a glow
+    // ("zoom_container/solved_glow") and the chime "Solved_snd", over within the 0.3 s before
+    // the view reacts. An empty text or a missing object shows nothing.
+    static constexpr float kCaptionTime = 2.5f, kGlowIn = 0.08f, kGlowOut = 0.2f;
+    void show_caption(const std::string& text);
+    void caption_hide();
+    void solved_moment();
     void test_fun(const std::string& zoomnum, bool clue, const std::string& remove, int hint);
     void screenshot_capture();  // the room on screen captured, as a view opens over it
 
@@ -264,6 +275,8 @@ private:
     GLOBAL_PRIVATE_CLASS_WIDE_FIELDS(GLOBAL_DECLARE_CLASS_WIDE)
 #undef GLOBAL_DECLARE_CLASS_WIDE
 
+    double caption_until_ = 0;  // the newest caption's end (an older hide leaves it)
+    eng::Tween glow_;
     SoundPlayer* sound_table();
     eng::ComponentRef<SoundPlayer> sound_table_;  // found on first use
 };

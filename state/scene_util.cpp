@@ -1,5 +1,7 @@
 #include "state/scene_util.h"
 
+#include <cmath>
+
 #include "platform/engine.h"
 #include "state/Global.h"
 #include "state/condition.h"
@@ -36,6 +38,21 @@ void setSeenFlags(eng::Engine& engine, std::string_view list, const std::string&
 }  // namespace game
 
 namespace game {
+
+void rattle(eng::GameObject o, eng::Tween& keep, float reach, float seconds) {
+    keep.kill(true);
+    if (!o || !o.scene()) return;
+    // The shake moves the local position: the reach in the parent's units.
+    float scale = 1;
+    if (const eng::GameObject parent = o.parent()) {
+        const eng::Affine2 m = parent.worldMatrix();
+        scale = std::sqrt(m.a * m.a + m.b * m.b);
+    }
+    eng::Engine& e = o.scene()->engine();
+    const float world = reach * e.camera().height;
+    const float r = scale > 0 ? world / scale : world;
+    keep = e.tweens().shakePosition(o, seconds, {r, r * 0.3f, 0}, 30, 20, false, true);
+}
 
 bool flagAt(const std::vector<bool>& flags, int n) {
     return n >= 0 && static_cast<size_t>(n) < flags.size() && flags[static_cast<size_t>(n)];

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/tween.h"
 
 namespace game {
 
@@ -23,6 +24,12 @@ void setSeenFlags(eng::Engine& engine, std::string_view list, const std::string&
 // Sets an object active or inactive when it exists.
 inline void show(eng::GameObject o) { o.setActive(true); }
 inline void hide(eng::GameObject o) { o.setActive(false); }
+
+// A short shake of `o` about where it stands, sideways by `reach` of the picture's height each
+// way: drawing only, it ends where it began. `keep` holds the shake, so that a new one first
+// ends the last one in place (a shake started mid-shake would take the shaken place as home).
+constexpr float kRattleReach = 0.009f, kRattleTime = 0.3f;
+void rattle(eng::GameObject o, eng::Tween& keep, float reach = kRattleReach, float seconds = kRattleTime);
 
 // Flag n of a flag array; false when the array has no entry n (a loaded file may hold
 // shorter arrays, and scene numbers may be wrong).

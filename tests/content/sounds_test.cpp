@@ -17,7 +17,8 @@ namespace {
 // is the bundled scene's own, for the zoom of a view as it opens.
 const char* const kGameSounds[] = {"Bg_snd",      "Bgmove_snd",  "Clk_snd",      "clk_snd",
                                    "move_btn_snd", "wrong_clk_snd", "Dooropen_snd", "Objhit_snd",
-                                   "objtake_snd", "iobj_remove_snd", "Gameover_snd", "Zoomin_snd"};
+                                   "objtake_snd", "iobj_remove_snd", "Gameover_snd", "Zoomin_snd",
+                                   "Solved_snd"};
 
 struct Decoded {
     long rate = 0;

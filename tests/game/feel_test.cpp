@@ -200,6 +200,69 @@ TEST_F(Feel, LockedThingsRattleWhenPressed) {
     EXPECT_EQ(soundCount("wrong_clk_snd"), 1);
 }
 
+// A locked thing answers a press let go over it with what the scene gives it: a rattle (a
+// short shake that ends where the thing stood) and a caption that goes after a while. Neither
+// changes the game's state.
+TEST_F(Feel, ALockedThingRattlesAndSaysWhatHoldsIt) {
+    struct Case {
+        const char* what;
+        bool rattle;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"rattle and caption", true, "A padlock holds it."},
+        {"a caption only", false, "Bolted."},
+        {"neither: only its sound", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string look = std::string(R"({"type": "Press_Look", "click_sound": "wrong_clk_snd", "rattle": )") +
+                                 (c.rattle ? "true" : "false") + R"(, "caption": ")" + c.caption + "\"}";
+        launch(Launch().scene(std::string(R"({"root": {"components": [{"type": "Global", "Canvas": "#root"}], "children": [
+            {"name": "room", "scale": [0.5, 0.5, 1], "children": [
+              {"name": "lock", "position": [1, 1], "collider": {"size": [2, 2]}, "components": [)") + look + R"(]}]},
+            {"name": "inventory", "children": [{"name": "caption", "active": false, "children": [
+              {"name": "label", "text": {"text": "", "size": 0.3}}]}]},
+            {"name": "AudioManager", "components": [{"type": "AudioManager", "sounds": [
+              {"name": "wrong_clk_snd", "clip": "sounds/wrong_clk_snd.mp3"}]}]}]}})"));
+        at("inventory").setActive(true);  // as Play shows it
+        const eng::Vec3 home = at("room/lock").localPosition();
+        const bool mouse = Global::mouse_enabled;
+        click("room/lock");
+        bool moved = false;
+        for (int f = 0; f < 10; ++f) {
+            moved = moved || !(at("room/lock").localPosition() == home);
+            frames(1);
+        }
+        EXPECT_EQ(moved, c.rattle);
+        EXPECT_EQ(soundCount("wrong_clk_snd"), 1);
+        EXPECT_EQ(active("inventory/caption"), *c.caption != 0);
+        if (*c.caption) EXPECT_EQ(at("inventory/caption/label").text()->text, c.caption);
+        wait(0.3);
+        EXPECT_EQ(at("room/lock").localPosition(), home) << "the rattle ends where it began";
+        EXPECT_EQ(Global::mouse_enabled, mouse);
+        EXPECT_FALSE(Global::zoom);
+        wait(Global::kCaptionTime);
+        EXPECT_FALSE(active("inventory/caption"));
+    }
+}
+
+// Every locked thing of the bundled game (a press on it only buzzes) rattles and says
+// something, and the caption has its place on the picture.
+TEST_F(Feel, EveryLockedThingOfTheBundledGameRattlesAndHasACaption) {
+    launch();
+    int locked = 0;
+    engine->scene().forEach([&](eng::GameObject o) {
+        const auto* look = o.get<Press_Look>();
+        if (!look || look->click_sound != "wrong_clk_snd") return;
+        ++locked;
+        EXPECT_TRUE(look->rattle) << o.path();
+        EXPECT_FALSE(look->caption.empty()) << o.path();
+    });
+    EXPECT_GE(locked, 10);
+    EXPECT_TRUE(at("inventory/caption/label").text());
+}
+
 // The hand over buttons, the magnifier (its hot spot the lens centre) over hot spots, the
 // pointer elsewhere; no cursor business on the phone.
 TEST_F(Feel, CursorsOverControls) {

@@ -92,6 +92,20 @@ TEST_F(Bundled, EveryPuzzleThatNeedsItsClueHasItSomewhereElse) {
     }
 }
 
+// Nothing silent: every puzzle of the bundled game whose answer counts only once its clue is
+// seen has a clue notice, which its view shows when the answer holds but the clue is unseen.
+TEST_F(Bundled, EveryPuzzleThatNeedsItsClueHasAClueNotice) {
+    int gated = 0;
+    engine->scene().forEach([&](eng::GameObject o) {
+        for (const auto& c : *o.components())
+            if (const auto* p = dynamic_cast<const PuzzleBase*>(c.get()); p && p->needs_clue()) {
+                ++gated;
+                EXPECT_FALSE(p->clue_notice.empty()) << o.path() << " " << c->type().name;
+            }
+    });
+    EXPECT_GE(gated, 5);
+}
+
 TEST_F(Bundled, TheSkipButtonAndTheAdNoticeAreInPlace) {
     const eng::GameObject skip = at("zoom_container/skip");
     EXPECT_FALSE(skip.activeSelf());

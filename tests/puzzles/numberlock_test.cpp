@@ -139,6 +139,63 @@ TEST_F(Lock, TheRightCodeBeforeTheClueIsSeenOpensNothing) {
     EXPECT_TRUE(Global::zoom);
 }
 
+// Nothing silent, and nothing changed: the right code before the clue is seen shows the
+// lock's clue notice for a while (none without one), the lock stays shut and open for
+// presses; a wrong beginning of an order lock shakes the lock and leaves it where it stood;
+// the right code with the clue has its moment in the close-up (a glow and the chime) before
+// the view reacts 0.3 s after the success, as before.
+TEST_F(Lock, WhatTheLockShowsBesidesItsState) {
+    struct Case {
+        const char* what;
+        const char* notice;  // the lock's clue_notice; nullptr for none
+        bool clueSeen;
+        bool captionShown, solved;
+    };
+    const Case cases[] = {
+        {"a notice, the clue unseen", "Look at the star chart.", false, true, false},
+        {"no notice, the clue unseen", nullptr, false, false, false},
+        {"a notice, the clue seen", "Look at the star chart.", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json fields = {{"answer", "1,"}};
+        if (c.notice) fields["clue_notice"] = c.notice;
+        start(lock(fields, {wheel("w1", 0, 3)}), PlatformKind::Desktop, c.clueSeen);
+        openView();
+        click(at3("w1"));
+        wait(0.25);  // the answer test at 0.2 s
+        EXPECT_EQ(Global::code_arr[3], c.solved);
+        EXPECT_EQ(active("inventory/caption"), c.captionShown);
+        if (c.captionShown) EXPECT_EQ(at("inventory/caption/label").text()->text, c.notice);
+        EXPECT_EQ(active("zoom_container/solved_glow"), c.solved) << "the moment, before the view reacts";
+        EXPECT_EQ(soundCount("Solved_snd"), c.solved ? 1 : 0);
+        EXPECT_EQ(Global::zoom, true);
+        if (!c.solved) EXPECT_TRUE(Global::mouse_enabled);
+        wait(0.3);
+        EXPECT_EQ(Global::zoom, !c.solved) << "the view reacts 0.3 s after the success, as before";
+        EXPECT_FALSE(active("zoom_container/solved_glow"));
+        wait(Global::kCaptionTime);
+        EXPECT_FALSE(active("inventory/caption"));
+    }
+}
+
+TEST_F(Lock, AWrongBeginningShakesTheOrderLockInPlace) {
+    start(lock({{"answer", "2,5,"}, {"order_click", true}}, {orderButton("b2", -150), orderButton("b5", 150)}));
+    openView();
+    const eng::Vec3 home = at(path3("lock")).localPosition();
+    click(at3("b5"));
+    bool moved = false;
+    for (int f = 0; f < 12; ++f) {
+        frames(1);
+        moved = moved || !(at(path3("lock")).localPosition() == home);
+    }
+    EXPECT_TRUE(moved) << "the lock shook";
+    EXPECT_TRUE(lk().val_get_arr.empty());
+    wait(0.4);
+    EXPECT_EQ(at(path3("lock")).localPosition(), home);
+    EXPECT_TRUE(Global::mouse_enabled);
+}
+
 TEST_F(Lock, RotatingDialsTurnByTheirAngleAndWrapWhereTheyAreTold) {
     json wrapped = piece("d2", 100, 0, "pictures/dial_ring.svg");
     wrapped["scale"] = 0.3;

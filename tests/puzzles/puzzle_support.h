@@ -1,7 +1,8 @@
 // A small scene around one puzzle, and stand-ins for the ad services that the puzzles reach
 // by name. The scene: room Bg1 with the hot spot "spot3" that opens zoom view 3 (and
 // "spot4" for view 4), the zoom container with its background, close button, skip button
-// "skip", the views and inner view 1, the inventory with its ad notice "inventory/ad_alert",
+// "skip", the success glow, the views and inner view 1, the inventory with its ad notice
+// "inventory/ad_alert" and its caption "inventory/caption",
 // the developer test overlay, the sound table and Global.
 //
 // The stand-in: the scene's EMP_Script is an EmpStandIn, whose ita_mid_call (the phone's

@@ -106,7 +106,9 @@ def main():
             print(f"the drawer moved in room 2 {seconds:.2f} s after the save")
 
             edit(room_file, MOVED, BROKEN)
-            wait_for_log(game, log_path, "bg2.json:101:27: syntax error", TIMEOUT)
+            with open(room_file, encoding="utf-8") as f:  # the line of the doubled comma
+                broken_line = f.read().split(BROKEN)[0].count("\n") + 1
+            wait_for_log(game, log_path, f"bg2.json:{broken_line}:27: syntax error", TIMEOUT)
             frame = None
             deadline = time.monotonic() + TIMEOUT
             while time.monotonic() < deadline:  # the problem panel covers the top of the picture

@@ -15,6 +15,7 @@ const std::vector<SoundRecipe>& catalogue() {
         {"Dooropen_snd", 8, false, "latch and hinge creak", renderDoorOpen},
         {"Objhit_snd", 8, false, "object hits its target", renderThud},
         {"objtake_snd", 16, false, "pick-up chime", renderPickUp},
+        {"Solved_snd", 16, false, "a puzzle solved: soft bell arpeggio", renderSolvedChime},
         {"iobj_remove_snd", 8, false, "used object vanishes", renderPoof},
         {"Gameover_snd", 16, false, "victory jingle", renderVictoryJingle},
         {"Zoomin_snd", 8, false, "a close-up opens: rising swish", renderZoomIn},

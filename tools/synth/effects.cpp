@@ -139,6 +139,16 @@ Buffer renderPickUp() {
     return finish(out, 0.7, 0.8f);
 }
 
+Buffer renderSolvedChime() {
+    // C6, E6, G6 and C7 in quick succession, softer than the pick-up, ringing a little longer.
+    Buffer out = silence(0.9);
+    mixInto(out, bell(noteHz(84), 0.3, 0.55f), 0);
+    mixInto(out, bell(noteHz(88), 0.3, 0.55f), samplesFor(0.06));
+    mixInto(out, bell(noteHz(91), 0.32, 0.6f), samplesFor(0.12));
+    mixInto(out, bell(noteHz(96), 0.4, 0.5f), samplesFor(0.18));
+    return finish(out, 0.9, 0.7f);
+}
+
 Buffer renderPoof() {
     Buffer out = silence(0.5);
     Noise noise(81);

@@ -16,6 +16,7 @@ Buffer renderWrongBuzz();      // dull two-pulse buzz of a refused move
 Buffer renderDoorOpen();       // latch click, hinge creak, settling bump
 Buffer renderThud();           // object hitting its target
 Buffer renderPickUp();         // bright rising chime
+Buffer renderSolvedChime();    // a puzzle solved: soft major arpeggio, bells
 Buffer renderPoof();           // used object vanishing
 Buffer renderZoomIn();         // a close-up opening: short rising swish and a soft glassy tick
 
