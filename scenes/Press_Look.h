@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/field_table.h"
+#include "platform/tween.h"
 
 class Press_Look : public eng::Component {
     ENG_COMPONENT(Press_Look)
