@@ -1,9 +1,11 @@
 // The test mode's debug overlay in the window (F1 toggles): every active collider outlined
-// in its kind's colour (a disabled one faint), the path of the object under the pointer and
-// of the one a press would reach (the engine's pick), and a panel of the game's flag arrays
+// in its kind's colour (a disabled one faint), the path of the object under the pointer (the
+// topmost collider in any state, else the topmost sprite shown) and of the one a press would
+// reach (the engine's pick), and a panel of the game's flag arrays
 // and inventory where a click flips a flag. While it is on, the primary button is the
-// overlay's: a press on the panel flips the flag under it; a press on a collider's corner
-// resizes the collider about its centre; any other press on an object drags it. On release
+// overlay's (the game gets none of its presses): a press on the panel flips the flag under
+// it; a press on a collider's corner resizes the collider about its centre; any other press
+// on a collider drags its object. On release
 // the new position (or collider size) is written into the scene file the object came from,
 // only that number pair changed (json_number_edit.h), so the live reload shows it where it
 // was dropped; undo() takes the last write back, byte for byte while the file is as written.
