@@ -44,7 +44,7 @@ struct PanelLayout {
         const float h = view.size().y;
         cell = h / 64;
         line = cell * 1.25f;
-        label = cell * 7;
+        label = cell * 8.5f;
         margin = cell / 2;
         size_t lines = 0;
         for (const FlagRow& r : rows) lines += r.flags.empty() ? 1 : (r.flags.size() + kPerLine - 1) / kPerLine;
@@ -362,8 +362,9 @@ void DebugOverlay::addTo(DrawList& list, Engine& engine) {
     for (size_t r = 0; r < rows_.size(); ++r) {
         const FlagRow& row = rows_[r];
         const float y = layout.rowTop[r] - layout.line;
-        list.items.push_back(text(row.name, {layout.panel.min.x + layout.margin, y}, layout.label, layout.line,
-                                  {1, 0.92f, 0.6f, 1}, front));
+        // At 1.25 cells high, not 1: a smaller font loses the names' underscores.
+        list.items.push_back(text(row.name, {layout.panel.min.x + layout.margin, y - layout.line * 0.125f}, layout.label,
+                                  layout.line * 1.25f, {1, 0.92f, 0.6f, 1}, front));
         if (row.flags.empty()) {
             list.items.push_back(text(row.text, {layout.panel.min.x + layout.margin + layout.label, y},
                                       layout.cell * PanelLayout::kPerLine, layout.line, {1, 1, 1, 1}, front));

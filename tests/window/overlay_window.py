@@ -31,8 +31,8 @@ TIMEOUT = 10.0
 DRAWER = (640 - 310, 360 - (-100 + 27.5))
 DRAWER_CORNER = (DRAWER[0] + 81, DRAWER[1] - 24.5)  # its top right
 # The flag panel's first cell of code_arr, the fifth array (three lines of 35 cells each), at the
-# bottom left: cells of 720/64 pixels, lines of 1.25 cells, names 7 cells wide.
-CODE_ARR_0 = (90, 621)
+# bottom left: cells of 720/64 pixels, lines of 1.25 cells, names 8.5 cells wide.
+CODE_ARR_0 = (107, 621)
 NUMBER = r"-?[0-9]+(?:\.[0-9]+)?"
 
 
