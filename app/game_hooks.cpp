@@ -2,10 +2,18 @@
 
 #include <algorithm>
 
+#include "items/Door_script.h"
+#include "items/HitScript.h"
+#include "items/Object_Collect.h"
 #include "items/items_area.h"
 #include "platform/engine.h"
 #include "platform/ui_button.h"
+#include "puzzles/PuzzleBase.h"
 #include "puzzles/puzzles_area.h"
+#include "scenes/Bgmove.h"
+#include "scenes/Click_fun.h"
+#include "scenes/Menu_Script.h"
+#include "scenes/Zoom_Touch.h"
 #include "scenes/view_navigation.h"
 #include "scenes/AudioManager.h"
 #include "scenes/scenes_area.h"
@@ -71,4 +79,61 @@ std::vector<std::string> gameSoundNames(const eng::Scene& scene) {
             for (const auto& s : table->sounds) names.push_back(s.name);
     });
     return names;
+}
+
+namespace {
+
+bool underPuzzle(eng::GameObject o) {
+    for (eng::GameObject p = o.parent(); p; p = p.parent())
+        if (const auto* cs = p.components())
+            for (const auto& c : *cs)
+                if (dynamic_cast<const PuzzleBase*>(c.get())) return true;
+    return false;
+}
+
+// The saved flag arrays, in the save file's order.
+struct FlagArray {
+    const char* name;
+    std::vector<bool>* flags;
+};
+const FlagArray kFlagArrays[] = {
+    {"hit_arr", &Global::hit_arr},   {"obj_arr", &Global::obj_arr},   {"obj_eff_arr1", &Global::obj_eff_arr1},
+    {"seen_arr", &Global::seen_arr}, {"code_arr", &Global::code_arr}, {"door_arr", &Global::door_arr},
+};
+
+}  // namespace
+
+eng::ColliderKind gameColliderKind(eng::GameObject o) {
+    using K = eng::ColliderKind;
+    if (o.get<Bgmove>()) return K::Link;
+    if (o.get<Zoom_Touch>()) return K::HotSpot;
+    if (o.get<Object_Collect>()) return K::Collectable;
+    if (o.get<Door_script>()) return K::Door;
+    if (o.get<HitScript>()) return K::Target;
+    if (o.get<eng::UiButton>() || o.get<Click_fun>() || o.get<Menu_Script>()) return K::Button;
+    if (underPuzzle(o)) return K::PuzzlePiece;
+    return K::Other;
+}
+
+std::vector<eng::FlagRow> gameFlagRows(eng::Engine& engine) {
+    std::vector<eng::FlagRow> rows;
+    if (!sceneGlobal(engine)) return rows;
+    for (const FlagArray& a : kFlagArrays) rows.push_back({a.name, *a.flags, ""});
+    std::string items;
+    for (const int item : Global::inv_arr) items += (items.empty() ? "" : " ") + std::to_string(item);
+    rows.push_back({"inv_arr", {}, items.empty() ? "(empty)" : items});
+    return rows;
+}
+
+std::string toggleGameFlag(eng::Engine& engine, size_t row, size_t index) {
+    Global* g = sceneGlobal(engine);
+    if (!g) return "the scene has no Global";
+    if (row >= std::size(kFlagArrays)) return "row " + std::to_string(row) + " holds no flags";
+    std::vector<bool>& flags = *kFlagArrays[row].flags;
+    if (index >= flags.size()) return std::string(kFlagArrays[row].name) + " has no flag " + std::to_string(index);
+    flags[index] = !flags[index];
+    g->SaveGame();
+    engine.log().write(std::string("overlay: ") + kFlagArrays[row].name + "[" + std::to_string(index) + "] = " +
+                       (flags[index] ? "true" : "false") + ", saved");
+    return "";
 }

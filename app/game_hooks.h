@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/debug_view.h"
 #include "platform/engine.h"
 #include "platform/field_table.h"
 #include "state/play_start.h"
@@ -34,3 +35,13 @@ std::vector<int> gameRooms(eng::Engine& engine);
 int shownGameRoom(eng::Engine& engine);
 // The names the scene's sound tables play on (AudioManager entries), for `expect playing`.
 std::vector<std::string> gameSoundNames(const eng::Scene& scene);
+
+// The debug overlay (test mode): an object's kind by its components (Bgmove a room link or
+// arrow, Zoom_Touch a hot spot, Object_Collect a collectable, Door_script a door, HitScript a
+// drop target, UiButton, Click_fun or Menu_Script a button, else any object under a
+// PuzzleBase a puzzle piece), the first of these that applies: a puzzle's own button is a button.
+eng::ColliderKind gameColliderKind(eng::GameObject object);
+// The flag arrays the save file keeps, each a row, then the inventory as a line of text.
+std::vector<eng::FlagRow> gameFlagRows(eng::Engine& engine);
+// Flips flag `index` of row `row` of gameFlagRows and saves as play saves: "" or why not.
+std::string toggleGameFlag(eng::Engine& engine, size_t row, size_t index);

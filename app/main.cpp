@@ -103,9 +103,10 @@ int runWindow(const app::AppOptions& o, const std::string& sceneDir) {
     // The live reload: the new scene starts with the running game's state, in its room and view.
     eng::LiveScene& live = d.live;
     live.watch = o.watching();
-    live.load = [sceneDir](eng::Engine& engine, std::string& problems, std::vector<std::string>& files) {
+    live.load = [sceneDir](eng::Engine& engine, std::string& problems, std::vector<std::string>& files,
+                           std::vector<eng::ObjectSource>& sources) {
         registerGameComponents(engine.registry());
-        eng::LoadResult loaded = eng::loadScene(engine, sceneDir);
+        eng::LoadResult loaded = eng::loadScene(engine, sceneDir, &sources);
         files = std::move(loaded.files);
         problems = loaded.report();
         return loaded.ok();
@@ -119,6 +120,9 @@ int runWindow(const app::AppOptions& o, const std::string& sceneDir) {
     live.rooms = gameRooms;
     live.shownRoom = shownGameRoom;
     live.gotoRoom = [](eng::Engine& engine, int room) { return gotoGameRoom(engine, room, 0); };
+    live.colliderKind = gameColliderKind;
+    live.flagRows = gameFlagRows;
+    live.toggleFlag = toggleGameFlag;
     return eng::runDesktop(d, {});
 }
 

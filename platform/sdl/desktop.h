@@ -7,18 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/debug_view.h"
 #include "platform/engine.h"
+#include "platform/loader/scene_loader.h"
 
 namespace eng {
 
 // Authoring in the window: reloading the scene when its files change, keeping the running
-// game's state, and the test mode's room picker (F2, Up/Down, Enter). The game says what a
-// load, keeping its state and a room are; the window decides when.
+// game's state, the test mode's room picker (F2, Up/Down, Enter) and its debug overlay (F1;
+// debug_overlay.h: dragging writes positions back, Ctrl+Z undoes). The game says what a load,
+// keeping its state, a room, a collider's kind and its flags are; the window decides when.
 struct LiveScene {
     bool watch = false;  // reload on a saved change of any file the load read
     // Loads the scene into a new engine (component types included), not started: false with
-    // the problems, one a line as --tree prints them; `files` gets every file it read.
-    std::function<bool(Engine& fresh, std::string& problems, std::vector<std::string>& files)> load;
+    // the problems, one a line as --tree prints them; `files` gets every file it read and
+    // `sources` where each object is written (for the overlay's write-back).
+    std::function<bool(Engine& fresh, std::string& problems, std::vector<std::string>& files,
+                       std::vector<ObjectSource>& sources)>
+        load;
     // Just before the running engine is replaced by one that loaded: what to keep of it.
     std::function<void(Engine& running)> keep;
     // After the running engine has gone, before the new one starts: hand it what was kept.
@@ -27,6 +33,11 @@ struct LiveScene {
     std::function<std::vector<int>(Engine&)> rooms;
     std::function<int(Engine&)> shownRoom;
     std::function<std::string(Engine&, int room)> gotoRoom;
+    // The debug overlay, in test mode: a collider's kind, the flag panel's rows and a click on
+    // one of its flags ("" or why not).
+    std::function<ColliderKind(GameObject)> colliderKind;
+    std::function<std::vector<FlagRow>(Engine&)> flagRows;
+    std::function<std::string(Engine&, size_t row, size_t index)> toggleFlag;
     // Called after each reload, good or not, with its time from the change being noticed
     // to the next frame drawn.
     std::function<void(bool ok, double seconds)> reloaded;

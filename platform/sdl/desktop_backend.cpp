@@ -49,6 +49,30 @@ bool DesktopBackend::openWindow(const desktop::WindowOptions& options, std::stri
 
 void DesktopBackend::attach(Engine& engine) { engine_ = &engine; }
 
+void DesktopBackend::setOverlay(std::function<bool(PointerPhase, Vec2)> pointer, std::function<void(DrawList&)> draw) {
+    overlayPointer_ = std::move(pointer);
+    overlayDraw_ = std::move(draw);
+    noticeChanged_ = true;  // the next frame is drawn with (or without) it
+}
+
+bool DesktopBackend::overlayTakes(const SDL_Event& event) {
+    Vec2 at;
+    PointerPhase phase;
+    if (event.type == SDL_MOUSEMOTION && event.motion.which != SDL_TOUCH_MOUSEID) {
+        at = {float(event.motion.x), float(event.motion.y)};
+        phase = PointerPhase::Move;
+    } else if ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+               event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+        at = {float(event.button.x), float(event.button.y)};
+        phase = event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up;
+    } else {
+        return false;
+    }
+    const desktop::PointerView view = pointerView();
+    const auto ref = desktop::windowToReference(at, desktop::fitView(view.windowSize, view.reference), view.reference);
+    return ref && overlayPointer_(phase, *ref);
+}
+
 desktop::PointerView DesktopBackend::pointerView() const {
     desktop::PointerView view;
     view.windowSize = window_.windowSize();
@@ -71,7 +95,11 @@ void DesktopBackend::handleEvent(const SDL_Event& event) {
     }
     if (event.type == SDL_KEYDOWN && !event.key.repeat) {
         switch (event.key.keysym.sym) {
+            case SDLK_F1: toolKeys_.push_back(ToolKey::Overlay); break;
             case SDLK_F2: toolKeys_.push_back(ToolKey::Picker); break;
+            case SDLK_z:
+                if (event.key.keysym.mod & KMOD_CTRL) toolKeys_.push_back(ToolKey::Undo);
+                break;
             case SDLK_UP: toolKeys_.push_back(ToolKey::Up); break;
             case SDLK_DOWN: toolKeys_.push_back(ToolKey::Down); break;
             case SDLK_RETURN:
@@ -80,6 +108,7 @@ void DesktopBackend::handleEvent(const SDL_Event& event) {
         }
     }
     if (!engine_) return;
+    if (overlayPointer_ && overlayTakes(event)) return;
     switch (events_.apply(event, engine_->input(), pointerView())) {
         case desktop::WindowAction::Quit:
             closeRequested_ = true;
@@ -109,7 +138,7 @@ std::string DesktopBackend::persistentDataPath() {
 
 bool DesktopBackend::needsRedraw() {
     return window_.isOpen() && !window_.minimised() &&
-           (windowChanged_ || noticeChanged_ || !(window_.outputSize() == lastOutput_));
+           (windowChanged_ || noticeChanged_ || overlayDraw_ || !(window_.outputSize() == lastOutput_));
 }
 
 void DesktopBackend::setNotice(std::vector<std::string> lines) {
@@ -175,9 +204,10 @@ void DesktopBackend::present(const DrawList& list, const Assets& assets) {
     }
     noticeChanged_ = false;
     const DrawList* shown = &list;
-    if (!notice_.empty()) {
+    if (!notice_.empty() || overlayDraw_) {
         withNotice_ = list;
-        addNotice(withNotice_, notice_);
+        if (overlayDraw_) overlayDraw_(withNotice_);
+        if (!notice_.empty()) addNotice(withNotice_, notice_);
         shown = &withNotice_;
     }
     const Bitmap& frame = renderer_.render(*shown, assets, w, h);

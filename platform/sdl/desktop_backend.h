@@ -96,9 +96,16 @@ public:
     // the top of the picture until replaced by none; costs nothing while there are none.
     void setNotice(std::vector<std::string> lines);
     const std::vector<std::string>& notice() const { return notice_; }
-    // Keys only the authoring tools use (F2, Up, Down, Enter), pressed since the last call.
-    enum class ToolKey { Picker, Up, Down, Choose };
+    // Keys only the authoring tools use (F2, Up, Down, Enter; F1 and Ctrl+Z for the debug
+    // overlay), pressed since the last call.
+    enum class ToolKey { Picker, Up, Down, Choose, Overlay, Undo };
     std::vector<ToolKey> takeToolKeys() { return std::exchange(toolKeys_, {}); }
+    // The debug overlay (debug_overlay.h), while set: the primary button's presses, moves and
+    // releases, in reference pixels, go to `pointer` first, and the game gets only those it
+    // returns false for; `draw` adds to a copy of each frame, which is drawn every frame.
+    // Unset (the default), neither costs anything.
+    enum class PointerPhase { Down, Move, Up };
+    void setOverlay(std::function<bool(PointerPhase, Vec2)> pointer, std::function<void(DrawList&)> draw);
     // Pictures made from these files are decoded again when next drawn.
     void forgetFiles(const std::vector<std::string>& files);
 
@@ -115,6 +122,7 @@ public:
 private:
     void report(const std::string& message);
     desktop::PointerView pointerView() const;
+    bool overlayTakes(const SDL_Event& event);
 
     DesktopBackendOptions options_;
     Engine* engine_ = nullptr;
@@ -137,7 +145,9 @@ private:
     std::vector<std::string> notice_;
     bool noticeChanged_ = false;
     std::vector<ToolKey> toolKeys_;
-    DrawList withNotice_;  // the frame and the notice, while there is one
+    DrawList withNotice_;  // the frame and the notice (and the overlay), while there is one
+    std::function<bool(PointerPhase, Vec2)> overlayPointer_;
+    std::function<void(DrawList&)> overlayDraw_;
 };
 
 }  // namespace eng

@@ -14,6 +14,7 @@
 
 #include "platform/data_folder.h"
 #include "platform/sdl/data_dir.h"
+#include "platform/sdl/debug_overlay.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/desktop_backend.h"
 #include "platform/sdl/file_watcher.h"
@@ -43,9 +44,10 @@ int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>
                const std::function<bool()>& startSdl) {
     const LiveScene& live = options.live;
     std::vector<std::string> watched;  // what the last load read
+    std::vector<ObjectSource> sources;  // where the running scene's objects are written
     const std::function<bool(Engine&)> setup = !live.load ? givenSetup : [&](Engine& e) {
         std::string problems;
-        if (live.load(e, problems, watched)) return true;
+        if (live.load(e, problems, watched, sources)) return true;
         std::fputs(problems.c_str(), stderr);
         return false;
     };
@@ -119,6 +121,13 @@ int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>
     bool reloadFailed = false;
     std::optional<Clock::time_point> reloadStarted;  // a reload waiting for its frame to be drawn
     bool reloadOk = false;
+    desktop::OverlayHooks overlayHooks{live.colliderKind, live.flagRows, live.toggleFlag, {}};
+    overlayHooks.source = [&sources](GameObject o) -> std::optional<desktop::PlacedIn> {
+        for (const ObjectSource& s : sources)
+            if (s.object == o) return desktop::PlacedIn{s.file, s.line};
+        return std::nullopt;
+    };
+    desktop::DebugOverlay overlay(std::move(overlayHooks));
     // A reload: the scene loads into an engine of its own; only when it loaded does it
     // replace the running one, which keeps playing (with the problems shown) otherwise.
     auto reload = [&](const std::vector<std::string>& changed) {
@@ -127,7 +136,8 @@ int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>
         fresh->log().setEcho(true);
         std::string problems;
         std::vector<std::string> files;
-        const bool ok = live.load(*fresh, problems, files);
+        std::vector<ObjectSource> freshSources;
+        const bool ok = live.load(*fresh, problems, files, freshSources);
         // A failed load may not have reached every file; keep watching those it did read before.
         if (!ok) files.insert(files.end(), watched.begin(), watched.end());
         else watched = files;
@@ -146,8 +156,10 @@ int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>
             return;
         }
         if (live.keep) live.keep(*running);
+        overlay.forget();  // its handles are the old scene's
         backend.detach();
         running.reset();
+        sources = std::move(freshSources);
         if (live.resume) live.resume();
         backend.forgetFiles(changed);
         running = std::move(fresh);
@@ -170,8 +182,33 @@ int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>
             row += (i == choice ? "[" : " ") + std::to_string(rooms[i]) + (i == choice ? "]" : " ");
         backend.setNotice({"Go to room (F2 closes, Up/Down choose, Enter goes):", row});
     };
+    // The debug overlay (test mode): F1 shows it and gives it the primary button; Ctrl+Z undoes.
+    auto overlayKey = [&](DesktopBackend::ToolKey k) {
+        using K = DesktopBackend::ToolKey;
+        if (k == K::Undo) {
+            if (overlay.on()) overlay.undo(*running);
+            return;
+        }
+        overlay.toggle(*running);
+        if (!overlay.on()) {
+            backend.setOverlay({}, {});
+            return;
+        }
+        backend.setOverlay(
+            [&](DesktopBackend::PointerPhase phase, Vec2 at) {
+                using P = DesktopBackend::PointerPhase;
+                return phase == P::Down ? overlay.press(*running, at)
+                       : phase == P::Up ? overlay.release(*running, at)
+                                        : overlay.move(*running, at);
+            },
+            [&](DrawList& list) { overlay.addTo(list, *running); });
+    };
     auto pickerKeys = [&] {
         for (const DesktopBackend::ToolKey k : backend.takeToolKeys()) {
+            if (k == DesktopBackend::ToolKey::Overlay || k == DesktopBackend::ToolKey::Undo) {
+                if (options.testMode) overlayKey(k);
+                continue;
+            }
             if (!options.testMode || !live.rooms || !live.gotoRoom || reloadFailed) continue;
             const std::vector<int> rooms = live.rooms(*running);
             if (rooms.empty()) continue;
