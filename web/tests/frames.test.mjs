@@ -262,7 +262,7 @@ describe('the page on a phone and at rest', () => {
       assert.ok(d.seconds > 0.05, `${name} decodes: ${d.seconds} s`);
     }
     // The music loops: decoded to its rendered length, the encoder's padding trimmed.
-    assert.ok(Math.abs(decoded['Bg_snd.mp3'].seconds - 8) < 0.005, `the music is 8 s long: ${decoded['Bg_snd.mp3'].seconds}`);
+    assert.ok(Math.abs(decoded['Bg_snd.mp3'].seconds - 134.4) < 0.005, `the music is 134.4 s long: ${decoded['Bg_snd.mp3'].seconds}`);
 
     await newGame(page);
     await page.waitForFunction(() => window.escapeGame.audioState() === 'running', null, {timeout: 5000});
