@@ -7,9 +7,9 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
-#include <cmath>
 #include <iterator>
 #include <map>
 #include <string>
@@ -156,6 +156,61 @@ TEST(SoundLoudness, EverySoundIsHeardWithinTwoLuOfItsTarget) {
         EXPECT_NEAR(heard, target, 2.0) << "file " << lufs << " LUFS at volume " << volumes.at(name);
     }
 #endif
+}
+
+// How much the sharpest moment of a sound stands out as a click: the energy of its second
+// difference (its highest frequencies) over 2 ms, against the same over the 50 ms around
+// it. A note that rises over a few milliseconds and then sounds on scores about 2 to 4; a
+// tick, a step or a note cut off, over in a millisecond or two, scores 10 or more. (Near
+// silence the comparison is made with a floor of 1% of the sound's average.)
+double worstClick(const std::vector<float>& x, long rate) {
+    const size_t shortN = static_cast<size_t>(rate / 500), half = static_cast<size_t>(rate / 40);
+    std::vector<double> sum(x.size() + 1, 0.0);
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double d = i >= 2 ? x[i] - 2.0 * x[i - 1] + x[i - 2] : 0.0;
+        sum[i + 1] = sum[i] + d * d;
+    }
+    if (x.size() < 2 * half + 1 || sum.back() <= 0) return 0;
+    const double floor = 0.01 * sum.back() / x.size();
+    double worst = 0;
+    for (size_t i = half; i + half < x.size(); ++i) {
+        const double burst = (sum[i + shortN] - sum[i]) / shortN;
+        const double around = (sum[i + half] - sum[i - half]) / (2 * half);
+        worst = std::max(worst, burst / std::max(around, floor));
+    }
+    return worst;
+}
+
+constexpr double kClickLimit = 6.0;
+
+// The detector itself, on small sounds: plucked notes with a 6 ms rise pass; the same with
+// a one-sample step, or with a 1 ms tick of noise, do not.
+TEST(ClickDetector, TellsSoftOnsetsFromClicks) {
+    const long rate = 22050;
+    auto notes = [&] {
+        std::vector<float> x(rate * 2);
+        for (size_t i = 0; i < x.size(); ++i) {
+            const double t = double(i % (rate * 3 / 10)) / rate;  // a note every 0.3 s
+            x[i] = static_cast<float>(0.3 * std::sin(2 * synth::kPi * 660 * t) * std::min(1.0, t / 0.006) * std::exp(-t / 0.15));
+        }
+        return x;
+    };
+    std::vector<float> soft = notes(), stepped = notes(), ticked = notes();
+    for (size_t i = rate / 2; i < stepped.size(); ++i) stepped[i] += 0.05f;
+    synth::Noise noise(7);
+    for (size_t i = 0; i < size_t(rate / 1000); ++i) ticked[rate + i] += 0.1f * noise.white();
+    EXPECT_LT(worstClick(soft, rate), kClickLimit) << "soft";
+    EXPECT_GT(worstClick(stepped, rate), kClickLimit);
+    EXPECT_GT(worstClick(ticked, rate), kClickLimit);
+}
+
+// The music as served, decoded: it is heard for the whole game, so no note may click.
+TEST(SoundMusic, HasNoClicks) {
+    mpg123_init();
+    Decoded music;
+    std::string error;
+    ASSERT_TRUE(decodeMp3(content::readBytes(content::root() / "sounds" / "Bg_snd.mp3"), music, error)) << error;
+    EXPECT_LT(worstClick(music.samples, music.rate), kClickLimit);
 }
 
 // What is served to a phone: the game's sounds in MP3 only; the effects together under
