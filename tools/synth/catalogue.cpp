@@ -10,7 +10,7 @@ namespace synth {
 // frequent), the refused press -28, the victory jingle -18.
 const std::vector<SoundRecipe>& catalogue() {
     static const std::vector<SoundRecipe> list = {
-        {"Bg_snd", 16, true, -18.1, "music, a 2 min 16 s piece that loops", renderMusicLoop},
+        {"Bg_snd", 16, true, -18.1, "music, a piece of 2 min 14 s that loops", renderMusicLoop},
         {"Bgmove_snd", 8, false, -20.1, "room change: whoosh and two steps", renderRoomChange},
         {"Clk_snd", 16, false, -25.1, "button click", renderUiClick},
         {"clk_snd", 16, false, -25.1, "soft tick of a puzzle piece", renderPieceTick},

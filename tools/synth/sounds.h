@@ -6,7 +6,7 @@
 
 namespace synth {
 
-Buffer renderMusicLoop();      // calm music, 2 min 16 s; its last sample runs on into its first
+Buffer renderMusicLoop();      // calm music, 2 min 14 s; its last sample runs on into its first
 Buffer renderVictoryJingle();  // short rising jingle for the end of the game
 Buffer renderRoomChange();     // soft whoosh with two footsteps
 Buffer renderUiClick();        // crisp button click
