@@ -20,9 +20,12 @@ mkdir -p "$build/wav" content/sounds
 rm -f content/sounds/*.wav
 # About 40 kb/s, one channel: the sounds are mono at 22,050 samples a second. An average
 # bit rate, not a constant one: at a constant 40 kb/s a frame is too small for LAME's
-# header, and without it the decoders would not trim the padding.
+# header, and without it the decoders would not trim the padding. The music, over two
+# minutes of soft tones, goes at 32 kb/s to stay within its 600 KB.
 for wav in "$build"/wav/*.wav; do
   name=$(basename "$wav" .wav)
-  lame --quiet --abr 40 -m m --noreplaygain "$wav" "content/sounds/$name.mp3"
+  rate=40
+  if [ "$name" = Bg_snd ]; then rate=32; fi
+  lame --quiet --abr "$rate" -m m --noreplaygain "$wav" "content/sounds/$name.mp3"
   echo "content/sounds/$name.mp3  $(stat -c %s "content/sounds/$name.mp3") bytes"
 done

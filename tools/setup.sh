@@ -13,8 +13,9 @@ PACKAGES=(
   # engine backends
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libpng-dev
-  # the sounds: LAME encodes them, mpg123 decodes them in the content test
-  lame libmpg123-dev
+  # the sounds: LAME encodes them, mpg123 decodes them in the content test and libebur128
+  # measures their loudness there
+  lame libmpg123-dev libebur128-dev
   # system notifications of the desktop build
   libnotify-dev
   # data and text

@@ -234,7 +234,7 @@ TEST_F(DummyAudio, TheGamesMp3SoundsDecodeToTheirLength) {
     Uint16 format = 0;
     ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
     const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-    for (const Case c : {Case{"Bg_snd", 8.0}, Case{"Gameover_snd", 2.2}, Case{"Zoomin_snd", 0.3}}) {
+    for (const Case c : {Case{"Bg_snd", 134.4}, Case{"Gameover_snd", 2.2}, Case{"Zoomin_snd", 0.3}}) {
         SCOPED_TRACE(c.name);
         Mix_Chunk* chunk = Mix_LoadWAV((sounds + c.name + ".mp3").c_str());
         ASSERT_NE(chunk, nullptr) << Mix_GetError();

@@ -237,7 +237,7 @@ TEST_F(HeadlessTest, Mp3LengthComesFromTheFrameHeaders) {
         std::string file;
         double seconds;
     };
-    const Case cases[] = {{sounds + "Bg_snd.mp3", 8.0},
+    const Case cases[] = {{sounds + "Bg_snd.mp3", 134.4},
                           {sounds + "Gameover_snd.mp3", 2.2},
                           {sounds + "Clk_snd.mp3", 0.09},
                           {dir + "/fake.mp3", -1},

@@ -34,12 +34,12 @@ TEST_P(EachSound, RendersTheSameSamplesEveryTime) {
     EXPECT_EQ(r.render(), r.render());
 }
 
-TEST_P(EachSound, IsAudibleAndNeverClips) {
-    Buffer b = GetParam().render();
+TEST_P(EachSound, IsAudibleAndNeverClipsAtItsLoudness) {
+    Buffer b = synth::renderSound(GetParam());
     ASSERT_FALSE(b.empty());
-    float peak = synth::peakOf(b);
-    EXPECT_GT(peak, 0.3f);
-    EXPECT_LE(peak, 1.0f);
+    // Audible by its loudness rather than its peak: the refused press is soft by design.
+    EXPECT_GT(synth::loudnessOf(b), -30.0);
+    EXPECT_LE(synth::peakOf(b), 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EachSound, ::testing::ValuesIn(synth::catalogue()), nameOf);
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, EachSound, ::testing::ValuesIn(synth::catalo
 class EachEffect : public ::testing::TestWithParam<synth::SoundRecipe> {};
 
 TEST_P(EachEffect, StartsAndStopsWithoutAClick) {
-    Buffer b = GetParam().render();
+    Buffer b = synth::renderSound(GetParam());
     EXPECT_LT(std::fabs(b.front()), 0.02f);
     EXPECT_LT(std::fabs(b.back()), 0.02f);
     EXPECT_LT(b.size(), static_cast<size_t>(synth::samplesFor(2.5)));
@@ -57,10 +57,11 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, EachEffect, ::testing::ValuesIn(recipes(fals
 
 class EachLoop : public ::testing::TestWithParam<synth::SoundRecipe> {};
 
+// The music is a piece of two to three minutes, not a short loop heard hundreds of times.
 TEST_P(EachLoop, JoinsWithoutAJumpOrAFade) {
-    Buffer b = GetParam().render();
-    EXPECT_GE(b.size(), static_cast<size_t>(synth::samplesFor(8.0)));
-    EXPECT_LE(b.size(), static_cast<size_t>(synth::samplesFor(12.0)));
+    Buffer b = synth::renderSound(GetParam());
+    EXPECT_GE(b.size(), static_cast<size_t>(synth::samplesFor(120.0)));
+    EXPECT_LE(b.size(), static_cast<size_t>(synth::samplesFor(180.0)));
     // The step from the last sample back to the first must look like any other step.
     double stepSq = 0;
     for (size_t i = 1; i < b.size(); ++i) stepSq += (b[i] - b[i - 1]) * (b[i] - b[i - 1]);
@@ -95,9 +96,11 @@ TEST(Catalogue, NamesAreUniqueAndLookedUpExactly) {
     EXPECT_EQ(synth::findRecipe(""), nullptr);
 }
 
-TEST(Catalogue, AllFilesTogetherFitTheDownloadBudget) {
+// Even uncompressed the effects stay small (the served MP3s are held to their budget in the
+// content tests; the music, minutes long, is counted there).
+TEST(Catalogue, EffectFilesTogetherFitTheDownloadBudget) {
     size_t total = 0;
-    for (const auto& r : synth::catalogue()) total += synth::encodeWav(r.render(), synth::kSampleRate, r.bits).size();
+    for (const auto& r : recipes(false)) total += synth::encodeWav(synth::renderSound(r), synth::kSampleRate, r.bits).size();
     EXPECT_LT(total, 600u * 1024u);
 }
 

@@ -120,4 +120,46 @@ TEST(Pitch, NoteNumbersToHertz) {
     EXPECT_NEAR(synth::noteHz(81), 880.0, 1e-9);
 }
 
+// The meter's readings for signals whose loudness the EBU R128 measure fixes: a 997 Hz tone
+// (the K-weighting's reference, which it leaves as it is) of peak A reads 20 log10(A) - 3.01
+// LUFS; silence after it is gated out, and so is a whisper far under it; a sound shorter
+// than a block counts over one block.
+TEST(Loudness, ReadsTonesAsTheMeasureDefinesThem) {
+    auto tone = [](double seconds, double peak) {
+        Buffer b(synth::samplesFor(seconds));
+        for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<float>(peak) * synth::sine(997.0 * i / synth::kSampleRate);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        Buffer sound;
+        double lufs;
+    };
+    const Case cases[] = {
+        {"tone at -20 dBFS peak", tone(3.0, 0.1), -23.01},
+        {"tone at -6 dBFS peak", tone(3.0, 0.5), -9.03},
+        {"0.1 s tone: a quarter of a block", tone(0.1, 0.1), -23.01 - 10 * std::log10(4.0)},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(synth::loudnessOf(c.sound), c.lufs, 0.15) << c.what;
+    EXPECT_EQ(synth::loudnessOf(Buffer(synth::samplesFor(1.0), 0.0f)), -HUGE_VAL);
+
+    // Ten seconds of silence after a tone are gated out (averaged in, they would take 6 LU
+    // off); only the few blocks that straddle the tone's end count, partly filled.
+    Buffer toneThenSilence = tone(3.0, 0.1);
+    toneThenSilence.resize(toneThenSilence.size() + synth::samplesFor(10.0), 0.0f);
+    EXPECT_NEAR(synth::loudnessOf(toneThenSilence), -23.01, 0.3);
+
+    // A long whisper 54 LU under a tone is gated out as silence is (averaged in, it would
+    // pull the reading down by about 10 LU).
+    Buffer loudThenSilent = tone(2.0, 0.5), loudThenWhisper = loudThenSilent;
+    const Buffer whisper = tone(20.0, 0.001);
+    loudThenSilent.resize(loudThenSilent.size() + whisper.size(), 0.0f);
+    loudThenWhisper.insert(loudThenWhisper.end(), whisper.begin(), whisper.end());
+    EXPECT_NEAR(synth::loudnessOf(loudThenWhisper), synth::loudnessOf(loudThenSilent), 0.05);
+
+    Buffer b = tone(1.0, 0.3);
+    synth::setLoudness(b, -30.0);
+    EXPECT_NEAR(synth::loudnessOf(b), -30.0, 0.01);
+}
+
 }  // namespace

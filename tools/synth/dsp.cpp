@@ -92,3 +92,77 @@ void fadeEdges(Buffer& buf, double fadeInSeconds, double fadeOutSeconds) {
 }
 
 }  // namespace synth
+
+namespace synth {
+namespace {
+
+// A direct-form biquad, as the K-weighting's two stages are given.
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+    double z1 = 0, z2 = 0;
+    double process(double x) {
+        double y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+
+// The K-weighting's high shelf (+4 dB above about 1.7 kHz, the head's effect) and its
+// high-pass (below about 38 Hz), from their analogue prototypes at this sample rate.
+Biquad shelf() {
+    const double f0 = 1681.974450955533, gainDb = 3.999843853973347, q = 0.7071752369554196;
+    const double k = std::tan(kPi * f0 / kSampleRate);
+    const double vh = std::pow(10.0, gainDb / 20.0), vb = std::pow(vh, 0.4996667741545416);
+    const double a0 = 1.0 + k / q + k * k;
+    return {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+            2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+}
+
+Biquad highPass() {
+    const double f0 = 38.13547087602444, q = 0.5003270373238773;
+    const double k = std::tan(kPi * f0 / kSampleRate);
+    const double a0 = 1.0 + k / q + k * k;
+    return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+}
+
+double lufsOf(double meanSquare) { return -0.691 + 10.0 * std::log10(meanSquare); }
+
+}  // namespace
+
+double loudnessOf(const Buffer& buf) {
+    std::vector<double> weighted(std::max(buf.size(), static_cast<size_t>(samplesFor(kLoudnessBlock))), 0.0);
+    Biquad a = shelf(), b = highPass();
+    for (size_t i = 0; i < weighted.size(); ++i) {
+        double x = b.process(a.process(i < buf.size() ? buf[i] : 0.0));
+        weighted[i] = x * x;
+    }
+    const size_t block = samplesFor(kLoudnessBlock), step = samplesFor(0.1);
+    std::vector<double> blocks;
+    double sum = 0;
+    for (size_t i = 0; i < weighted.size(); ++i) {
+        sum += weighted[i];
+        if (i >= block) sum -= weighted[i - block];
+        if (i + 1 >= block && (i + 1 - block) % step == 0) blocks.push_back(std::max(0.0, sum) / block);
+    }
+    auto gatedMean = [&](double gate) {
+        double total = 0;
+        int n = 0;
+        for (double m : blocks)
+            if (m > 0 && lufsOf(m) > gate) total += m, ++n;
+        return n ? total / n : 0.0;
+    };
+    const double absolute = gatedMean(-70.0);
+    if (absolute <= 0) return -HUGE_VAL;
+    const double relative = gatedMean(lufsOf(absolute) - 10.0);
+    return relative > 0 ? lufsOf(relative) : -HUGE_VAL;
+}
+
+void setLoudness(Buffer& buf, double lufs) {
+    const double now = loudnessOf(buf);
+    if (!std::isfinite(now)) return;
+    const auto scale = static_cast<float>(std::pow(10.0, (lufs - now) / 20.0));
+    for (float& s : buf) s *= scale;
+}
+
+}  // namespace synth

@@ -64,4 +64,16 @@ void fadeEdges(Buffer& buf, double fadeInSeconds, double fadeOutSeconds);
 
 float peakOf(const Buffer& buf);
 
+// Integrated loudness in LUFS (K-weighting, 400 ms blocks every 100 ms, the absolute gate at
+// -70 LUFS and the relative one 10 LU below), of the sound as heard once: a sound shorter
+// than a block is measured with silence after it up to a block's length, so its energy
+// counts over one block. A silent buffer gives -HUGE_VAL.
+double loudnessOf(const Buffer& buf);
+
+// The measure's block; the game's loudness checks pad a shorter sound to it the same way.
+constexpr double kLoudnessBlock = 0.4;
+
+// Scales the buffer to the given integrated loudness (as loudnessOf measures it).
+void setLoudness(Buffer& buf, double lufs);
+
 }  // namespace synth

@@ -55,16 +55,27 @@ Buffer renderSlide() {
     return finish(out, 0.34, 0.7f);
 }
 
+// Two soft, low, falling knocks, like a felt hammer on wood: a refusal that is heard often,
+// so it has no buzz, no noise and nothing above about 1 kHz.
 Buffer renderWrongBuzz() {
-    Buffer out = silence(0.36);
-    Svf lowpass;
-    for (size_t i = 0; i < out.size(); ++i) {
-        double t = timeOf(i);
-        float tone = softSquare(110.0 * t, 0.3) + softSquare(116.5 * t, 0.3);
-        float env = swell(t, 0.005, 0.11, 0.03) + swell(t - 0.17, 0.005, 0.13, 0.04);
-        out[i] = lowpass.process(tone * env, 900.0, 0.8).low;
+    const double length = 0.42;
+    Buffer out = silence(length);
+    struct Knock {
+        double at, hz;
+        float gain;
+    };
+    for (const Knock k : {Knock{0.0, 233.1, 1.0f}, Knock{0.14, 196.0, 0.8f}}) {  // B-flat3, G3
+        Buffer knock = silence(0.26);
+        Svf lowpass;
+        for (size_t i = 0; i < knock.size(); ++i) {
+            double t = timeOf(i);
+            float body = sine(k.hz * t) + 0.25f * sine(2.0 * k.hz * t) * pluck(t, 0.006, 0.025);
+            knock[i] = k.gain * lowpass.process(body * pluck(t, 0.008, 0.06), 1000.0, 0.7).low;
+        }
+        fadeEdges(knock, 0.0, 0.04);
+        mixInto(out, knock, samplesFor(k.at));
     }
-    return finish(out, 0.36, 0.75f);
+    return finish(out, length, 0.7f);
 }
 
 Buffer renderRoomChange() {

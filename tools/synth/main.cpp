@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--list") == 0) {
             for (const auto& r : synth::catalogue())
-                std::printf("%-16s %2d-bit%s  %s\n", r.name.c_str(), r.bits, r.loops ? " loop" : "     ", r.what);
+                std::printf("%-16s %2d-bit%s %6.1f LUFS  %s\n", r.name.c_str(), r.bits, r.loops ? " loop" : "     ",
+                            r.lufs, r.what);
             return 0;
         }
         if (std::strcmp(argv[i], "--out") == 0) {
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "escape-synth: no sound named \"%s\"\n", name.c_str());
             return 1;
         }
-        auto bytes = synth::encodeWav(recipe->render(), synth::kSampleRate, recipe->bits);
+        auto bytes = synth::encodeWav(synth::renderSound(*recipe), synth::kSampleRate, recipe->bits);
         std::string path = outDir + "/" + name + ".wav";
         if (!writeFile(path, bytes)) {
             std::fprintf(stderr, "escape-synth: cannot write %s\n", path.c_str());

@@ -6,13 +6,13 @@
 
 namespace synth {
 
-Buffer renderMusicLoop();      // calm music bed; its last sample runs on into its first
+Buffer renderMusicLoop();      // calm music, 2 min 14 s; its last sample runs on into its first
 Buffer renderVictoryJingle();  // short rising jingle for the end of the game
 Buffer renderRoomChange();     // soft whoosh with two footsteps
 Buffer renderUiClick();        // crisp button click
 Buffer renderPieceTick();      // soft wooden tick of a puzzle piece
 Buffer renderSlide();          // a piece sliding into its new place
-Buffer renderWrongBuzz();      // dull two-pulse buzz of a refused move
+Buffer renderWrongBuzz();      // two soft low knocks of a refused move
 Buffer renderDoorOpen();       // latch click, hinge creak, settling bump
 Buffer renderThud();           // object hitting its target
 Buffer renderPickUp();         // bright rising chime

@@ -10,7 +10,7 @@ int tailSamples(double decay) { return samplesFor(decay * 7.0); }
 
 }  // namespace
 
-Buffer bell(double hz, double decay, float gain) {
+Buffer bell(double hz, double decay, float gain, double attack) {
     struct Partial {
         double ratio, level, decayScale;
     };
@@ -21,7 +21,7 @@ Buffer bell(double hz, double decay, float gain) {
         if (f > kSampleRate * 0.45) continue;
         for (size_t i = 0; i < out.size(); ++i) {
             double t = static_cast<double>(i) / kSampleRate;
-            out[i] += gain * static_cast<float>(p.level) * sine(f * t) * pluck(t, 0.002, decay * p.decayScale);
+            out[i] += gain * static_cast<float>(p.level) * sine(f * t) * pluck(t, attack, decay * p.decayScale);
         }
     }
     return out;

@@ -7,8 +7,9 @@
 namespace synth {
 
 // Struck metal (music box, chime): a few slightly inharmonic partials, the higher ones
-// dying sooner. `decay` is the time constant of the fundamental in seconds.
-Buffer bell(double hz, double decay, float gain = 1.0f);
+// dying sooner. `decay` is the time constant of the fundamental in seconds; `attack` the
+// rise, short for a struck effect, a few milliseconds for music so no onset clicks.
+Buffer bell(double hz, double decay, float gain = 1.0f, double attack = 0.002);
 
 // Round plucked bass: a sine with a little second harmonic.
 Buffer softBass(double hz, double decay, float gain = 1.0f);

@@ -2,7 +2,8 @@
 // a title that costs no drawing while nobody touches it, a room change that draws again,
 // the canvas read back only as a zoom view opens,
 // a page that never scrolls or zooms under a finger, the "Turn your phone" bar only when
-// the phone is upright, and sounds that Chromium decodes and plays.
+// the phone is upright, and sounds that Chromium decodes and plays, none fetched before
+// the first press.
 // Needs tools/build-web.sh to have built web/dist/ from content/.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -242,6 +243,23 @@ describe('the page on a phone and at rest', () => {
     await context.close();
   });
 
+  // The title comes first: no sound is asked for until the player's first press, and the
+  // music (the largest file by far) only after it.
+  test('no sound is fetched before the first press; the title\'s music comes after it', async () => {
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    const from = web.requests.length;
+    const sounds = () => web.requests.slice(from).filter((p) => p.includes('/sounds/'));
+    const page = await openGame(context, web.url + '/?adms=300');
+    await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
+    await page.waitForTimeout(1500);  // the title, untouched, while its music is asked for
+    assert.deepEqual(sounds(), [], 'no sound is fetched before the first press');
+    assert.equal(await page.evaluate(() => window.escapeGame.audioState()), 'none');
+    await newGame(page);
+    await page.waitForFunction(() => window.escapeGame.soundsPlaying().includes('Bg_snd'), null, {timeout: 10000});
+    assert.ok(sounds().some((p) => p.endsWith('/Bg_snd.mp3')), `the music is fetched after the press: ${sounds()}`);
+    await context.close();
+  });
+
   test('every sound decodes in Chromium to its length, and the music plays once the game begins', async () => {
     const context = await web.context({viewport: {width: 1280, height: 720}});
     const page = await openGame(context, web.url + '/?adms=300');
@@ -262,7 +280,7 @@ describe('the page on a phone and at rest', () => {
       assert.ok(d.seconds > 0.05, `${name} decodes: ${d.seconds} s`);
     }
     // The music loops: decoded to its rendered length, the encoder's padding trimmed.
-    assert.ok(Math.abs(decoded['Bg_snd.mp3'].seconds - 8) < 0.005, `the music is 8 s long: ${decoded['Bg_snd.mp3'].seconds}`);
+    assert.ok(Math.abs(decoded['Bg_snd.mp3'].seconds - 134.4) < 0.005, `the music is 134.4 s long: ${decoded['Bg_snd.mp3'].seconds}`);
 
     await newGame(page);
     await page.waitForFunction(() => window.escapeGame.audioState() === 'running', null, {timeout: 5000});

@@ -1,7 +1,10 @@
 // The page side of the web backend: sound on Web Audio (a --js-library file; EscapeWeb and
 // the rules every file keeps are in lib/shared.js).
 //   - Sounds are known by id and address, fetched when first played (the rest one by one
-//     from 1.5 s after the first gesture) and decoded once.
+//     from 1.5 s after the first gesture) and decoded once. Nothing is fetched before the
+//     first gesture: a sound played before it (the title's music) waits for it, so that the
+//     title's own files have the line to themselves; a looping sound (the music, the
+//     largest file) is fetched at low priority, behind the first room's pictures.
 //   - Channels by key: playing a key again restarts it; a stopped or replaced channel never
 //     starts late when its sound arrives.
 //   - The context is made and resumed at the first gesture (unlockAudio, called by the
@@ -13,6 +16,7 @@ var LibraryEscapeAudio = {
     audio: {
       ctx: null,
       sounds: [],        // by sound id: {url, bytes (promise), buffer (promise)}
+      waiting: [],       // sounds played before the first gesture: functions that start them
       channels: null,    // key -> {playing, source} (a Map)
       paused: false,
       unlocked: false,
@@ -24,6 +28,9 @@ var LibraryEscapeAudio = {
       au.unlocked = true;
       au.context();
       au.apply();
+      var waiting = au.waiting;
+      au.waiting = [];
+      waiting.forEach(function(start) { start(); });
       // The effects not asked for yet come in the background once the player is in (the
       // first tap is Play): one at a time, after a pause, so that the music and the first
       // room's pictures keep the line.
@@ -64,11 +71,11 @@ var LibraryEscapeAudio = {
       }
       return s.bytes;
     };
-    au.buffer = function(id) {
+    au.buffer = function(id, low) {
       var s = au.sounds[id];
       if (!s) return Promise.reject(new Error('no sound ' + id));
       if (!s.buffer) {
-        s.buffer = au.bytes(id).then(function(bytes) {
+        s.buffer = au.bytes(id, low).then(function(bytes) {
           var ctx = au.context();
           if (!ctx) throw new Error('no Web Audio');
           return ctx.decodeAudioData(bytes.slice(0));
@@ -120,22 +127,27 @@ var LibraryEscapeAudio = {
     au.stop(key);  // playing a key again restarts it
     var ch = {playing: true, source: null};
     au.channels.set(key, ch);
-    au.buffer(id).then(function(buffer) {
+    var start = function() {
       if (au.channels.get(key) !== ch || !ch.playing) return;  // stopped or replaced meanwhile
-      var ctx = au.ctx;
-      var src = ctx.createBufferSource();
-      src.buffer = buffer;
-      src.loop = !!loop;
-      var gain = ctx.createGain();
-      gain.gain.value = volume;
-      src.connect(gain);
-      gain.connect(ctx.destination);
-      src.onended = function() {
-        if (au.channels.get(key) === ch) ch.playing = false;
-      };
-      ch.source = src;
-      src.start();
-    }).catch(function() { ch.playing = false; });
+      au.buffer(id, !!loop).then(function(buffer) {
+        if (au.channels.get(key) !== ch || !ch.playing) return;  // stopped or replaced meanwhile
+        var ctx = au.ctx;
+        var src = ctx.createBufferSource();
+        src.buffer = buffer;
+        src.loop = !!loop;
+        var gain = ctx.createGain();
+        gain.gain.value = volume;
+        src.connect(gain);
+        gain.connect(ctx.destination);
+        src.onended = function() {
+          if (au.channels.get(key) === ch) ch.playing = false;
+        };
+        ch.source = src;
+        src.start();
+      }).catch(function() { ch.playing = false; });
+    };
+    if (au.unlocked) start();
+    else au.waiting.push(start);
   },
 
   escape_js_stop__deps: ['$EscapeWeb'],
