@@ -23,7 +23,7 @@ void register_puzzles(eng::ComponentRegistry& registry) {
           &Cube_Escape_pz::Type()})
         registry.add(*t);
     Global::addPart({.area = "puzzles",
-                     .ops = {{"shake_effect", &Global::shake_effect, "shakes the whole picture with a buzz (a refused move)"},
+                     .ops = {{"shake_effect", &Global::shake_effect, "shakes the whole picture with the refused-press sound (a refused move)"},
                              {"skip_ad_alert_show", &Global::skip_ad_alert_show, "slides in the notice that the skip shows a short ad (once per run, never on the phone)"},
                              {"ad_alert_hide", &Global::ad_alert_hide, "takes that notice away (10 s later)"}}});
 }

@@ -251,7 +251,7 @@ public:
     // ---- The puzzles area (puzzles/) ----
 
     // What every puzzle shares (puzzles/Global_puzzles.cpp): the shake of the whole picture
-    // with a buzz for a refused move, and the notice that the skip shows a short ad, slid in
+    // with the refused-press sound for a refused move, and the notice that the skip shows a short ad, slid in
     // once per run (never on the phone) and taken away 10 s later.
     void shake_effect();
     void skip_ad_alert_show();
