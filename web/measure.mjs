@@ -6,8 +6,11 @@
 //   - the idle title: the browser's main thread busy, at devicePixelRatio 1 and 2;
 //   - a room with the pointer moving at devicePixelRatio 2, then walking from room to room:
 //     the browser's frames a second with their p99 gap, and the frames the game drew;
-//   - the first title frame after navigation on the "Slow 3G" and "Fast 3G" profiles of the
-//     browser's network emulation and on loopback (median of --loads fresh loads);
+//   - after navigation on the "Slow 3G" and "Fast 3G" profiles of the browser's network
+//     emulation and on loopback (median of --loads fresh loads): the title's art on screen
+//     (drawn by the page behind its loading bar), and Play answering (the game's first
+//     title frame: from then on it takes the player's input), with the bytes over the line
+//     before Play answers;
 //   - the desktop window's idle title: share of one core (needs xvfb-run);
 //   - frame_bench: one frame of 2,000 objects with and without 10,000 tweens, and the
 //     tween update alone.
@@ -324,19 +327,25 @@ try {
   }
 
   if (!skip.has('network')) {
-    console.log(`\nFirst title frame after navigation, median of ${LOADS} fresh loads:`);
-    const targets = {'Slow 3G': 'under 7 s', 'Fast 3G': 'under 2.5 s', loopback: 'under 300 ms'};
+    console.log(`\nAfter navigation, median of ${LOADS} fresh loads:`);
+    const targets = {'Slow 3G': ['under 3.5 s', 'under 6.5 s'], 'Fast 3G': ['under 1.2 s', 'under 2.5 s'],
+      loopback: ['', 'under 300 ms']};
     const only = option('profiles') ? new Set(option('profiles').split(',')) : null;
+    const seconds = (t) => (!(t > 0) ? 'none' : t >= 1000 ? (t / 1000).toFixed(2) + ' s' : t.toFixed(0) + ' ms');
     for (const [profileName, profile] of Object.entries(PROFILES)) {
       if (only && !only.has(profileName)) continue;
-      const med = [];
+      const med = [], art = [];
       for (const b of builds) {
         const server = await serve(b.dist, {compress: true});
-        const times = [];
+        const times = [], arts = [];
         try {
           for (let i = 0; i < LOADS; ++i) {
             const {context, page} = await openTitle(browser, server.url + '/', {profile, timeout: 120000});
             times.push(await page.evaluate(() => window.escapeGame.firstFrameTime));
+            // The page's own picture behind the bar; a page without one shows the title's art
+            // first in the game's first frame.
+            arts.push(await page.evaluate(() => performance.getEntriesByName('escape-title-art')[0]?.startTime ||
+              window.escapeGame.firstFrameTime));
             // What came over the line before that frame: the page and every response that ended by then.
             if (i === 0) b.firstScreenBytes = await page.evaluate(() => {
               const t = window.escapeGame.firstFrameTime;
@@ -349,10 +358,12 @@ try {
           await server.close();
         }
         med.push(median(times));
+        art.push(median(arts));
       }
-      row(profileName, med.map((t) => (t >= 1000 ? (t / 1000).toFixed(2) + ' s' : t.toFixed(0) + ' ms')), targets[profileName]);
+      row(`${profileName}: the title's art on screen`, art.map(seconds), targets[profileName][0]);
+      row(`${profileName}: Play answers (the game's first title frame)`, med.map(seconds), targets[profileName][1]);
       if (profileName === 'loopback')
-        row('bytes over the line before the first title frame', builds.map((b) => kb(b.firstScreenBytes || 0)));
+        row('bytes over the line before Play answers', builds.map((b) => kb(b.firstScreenBytes || 0)), 'at most 210 KB');
     }
   }
 } finally {

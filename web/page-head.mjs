@@ -1,21 +1,31 @@
 // Writes into a served folder's index.html what the first screen needs, so that it comes
 // with the page or is asked for at once while the page is read. It replaces the page's
-// "<!-- escape:preload ... -->" line with:
-//   - preloads of the rest of the wasm, the page's own script and style (each a request of
-//     its own);
-//   - the first part of the wasm, the game's script, its data package and the pictures the
-//     scene names in its "preload" list (the title's and the cursor's), packed into the page. Their bytes follow the head
-//     while the wasm's request waits for its first answer, which on a phone network is time
-//     the line would otherwise stand idle (a request of their own would wait as long again);
+// "<!-- escape:preload ... -->" line in the head with:
+//   - preloads of the rest of the wasm and the page's own script (each a request of its own);
+//   - the pictures the scene names in its "preload" list (the title's and the cursor's),
+//     packed into the page; the first of them is the backdrop of the loading screen;
 //   - every one's size, from which the page draws its loading bar (packed files count as
-//     in once the page has them).
+//     in once the page has them);
+// the page's stylesheet link with the style itself (a stylesheet of its own would hold the
+// page's first paint for a request's whole wait); and the "<!-- escape:packed ... -->" line
+// at the end of the body with:
+//   - a small script that draws the backdrop and the bar on the canvas as soon as it runs,
+//     long before the page's own script or the game's code has come;
+//   - the first part of the wasm, the game's script and its data package, packed into the
+//     page. Their bytes follow the first screen while the wasm's request waits for its first
+//     answer, which on a phone network is time the line would otherwise stand idle (a
+//     request of their own would wait as long again).
 // The page (page/host.mjs) takes packed files where it finds them and fetches them otherwise.
 //
 //   node web/page-head.mjs <served folder> <scene.json>
 import fs from 'node:fs';
 import path from 'node:path';
 
+import {drawProgress, fitCanvas, packedBytes, paintFirstScreen} from './page/host.mjs';
+
 const MARK = /^[ \t]*<!-- escape:preload[^>]*-->[ \t]*$/m;
+const BODY_MARK = /^[ \t]*<!-- escape:packed[^>]*-->[ \t]*$/m;
+const STYLE_LINK = /^([ \t]*)<link rel="stylesheet" href="page\/page\.css">[ \t]*$/m;
 
 const esc = (s) => s.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
 
@@ -42,16 +52,26 @@ export function packedElement(attributes, bytes, text) {
   return `<script ${attrs}>${body}</script>`;
 }
 
-// The head lines for a folder: `sizes` ({name: bytes}) of the first screen's files, of
-// which `packed` ({id or picture, type, bytes, text}) are written into the page.
-export function headLines(sizes, packed) {
+const packedLine = (f) => packedElement({type: f.type, ...(f.id ? {id: f.id} : {'data-picture': f.picture}), ...f.attrs},
+  f.bytes, f.text);
+
+// The head lines for a folder: `sizes` ({name: bytes}) of the first screen's files, and the
+// `pictures` ({picture, type, bytes, text, attrs}) written into the page.
+export function headLines(sizes, pictures) {
   return [
     `<link rel="preload" href="${WASM_REST}" as="fetch" type="application/wasm" crossorigin>`,
     '<link rel="modulepreload" href="page/host.mjs">',
-    '<link rel="preload" href="page/page.css" as="style">',
     `<script type="application/json" id="escape-sizes">${JSON.stringify(sizes).replace(/</g, '\\u003c')}</script>`,
-    ...packed.map((f) => packedElement({type: f.type, ...(f.id ? {id: f.id} : {'data-picture': f.picture}), ...f.attrs},
-      f.bytes, f.text)),
+    ...pictures.map(packedLine),
+  ];
+}
+
+// The body's closing lines: the first screen's script (the page's own functions, as their
+// source, so that it needs no request), then the `packed` files ({id, type, bytes, text, attrs}).
+export function bodyLines(packed) {
+  return [
+    `<script>(${paintFirstScreen})(${drawProgress}, ${packedBytes}, ${fitCanvas});</script>`,
+    ...packed.map(packedLine),
   ];
 }
 
@@ -100,18 +120,26 @@ export function writeHead(site, sceneFile) {
     const file = path.join(site, 'content', p);
     if (!fs.existsSync(file)) throw new Error(`preload: ${p} is not in ${site}/content`);
     const type = PICTURE_TYPES[path.extname(p).toLowerCase()] || 'application/octet-stream';
-    packed.push({picture: served, type, bytes: fs.readFileSync(file), text: type === 'image/svg+xml'});
+    pictures.push({picture: served, type, bytes: fs.readFileSync(file), text: type === 'image/svg+xml',
+      attrs: pictures.length === 0 ? {'data-backdrop': ''} : {}});
     sizes[served] = fs.statSync(file).size;
-    pictures.push(served);
   }
   const indexFile = path.join(site, 'index.html');
-  const page = fs.readFileSync(indexFile, 'utf8');
-  const mark = page.match(MARK);
-  if (!mark) throw new Error(`${indexFile} has no <!-- escape:preload --> line`);
-  const indent = mark[0].match(/^[ \t]*/)[0];
-  const lines = [...(folder ? [dataFolderLine(folder)] : []), ...headLines(sizes, packed)];
-  fs.writeFileSync(indexFile, page.replace(MARK, () => lines.map((l) => indent + l).join('\n')));
-  return {sizes, pictures};
+  let page = fs.readFileSync(indexFile, 'utf8');
+  const put = (mark, name, lines) => {
+    const found = page.match(mark);
+    if (!found) throw new Error(`${indexFile} has no <!-- ${name} --> line`);
+    const indent = found[0].match(/^[ \t]*/)[0];
+    page = page.replace(mark, () => lines.map((l) => indent + l).join('\n'));
+  };
+  put(MARK, 'escape:preload', [...(folder ? [dataFolderLine(folder)] : []), ...headLines(sizes, pictures)]);
+  put(BODY_MARK, 'escape:packed', bodyLines(packed));
+  const style = path.join(site, 'page', 'page.css');
+  if (fs.existsSync(style)) {
+    page = page.replace(STYLE_LINK, (_, indent) => `${indent}<style>${fs.readFileSync(style, 'utf8').replace(/<\//g, '<\\/')}</style>`);
+  }
+  fs.writeFileSync(indexFile, page);
+  return {sizes, pictures: pictures.map((p) => p.picture)};
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {

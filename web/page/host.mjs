@@ -338,14 +338,20 @@ export function createProgress(sizes) {
 }
 
 // The loading screen in the game's colours (the title's night sky, its gold frame): a bar
-// across the middle of the view, filled to `fraction`.
-export function drawProgress(ctx, width, height, fraction) {
-  const sky = ctx.createLinearGradient(0, 0, 0, height);
-  sky.addColorStop(0, '#1c2242');
-  sky.addColorStop(0.7, '#28325a');
-  sky.addColorStop(1, '#5a3a4c');
-  ctx.fillStyle = sky;
-  ctx.fillRect(0, 0, width, height);
+// across the middle of the view, filled to `fraction`, over the title's own picture
+// (`backdrop`, a decoded image) once it is in. Self-contained: the build also writes its
+// source into the page (web/page-head.mjs).
+export function drawProgress(ctx, width, height, fraction, backdrop = null) {
+  if (backdrop) {
+    ctx.drawImage(backdrop, 0, 0, width, height);
+  } else {
+    const sky = ctx.createLinearGradient(0, 0, 0, height);
+    sky.addColorStop(0, '#1c2242');
+    sky.addColorStop(0.7, '#28325a');
+    sky.addColorStop(1, '#5a3a4c');
+    ctx.fillStyle = sky;
+    ctx.fillRect(0, 0, width, height);
+  }
   const w = Math.round(width * 0.5), h = Math.max(6, Math.round(height * 0.035));
   const x = Math.round((width - w) / 2), y = Math.round(height * 0.6);
   const r = h / 2;
@@ -379,6 +385,51 @@ export function drawProgress(ctx, width, height, fraction) {
   ctx.textAlign = 'center';
   ctx.textBaseline = 'bottom';
   ctx.fillText('Loading…', width / 2, y - h);
+}
+
+// The canvas at its drawn size (at most twice its CSS pixels), as the game will size it.
+export function fitCanvas(canvas) {
+  const rect = canvas.getBoundingClientRect();
+  const scale = Math.min(window.devicePixelRatio || 1, 2);
+  const w = Math.max(1, Math.round(rect.width * scale)), h = Math.max(1, Math.round(rect.height * scale));
+  if (canvas.width !== w || canvas.height !== h) {
+    canvas.width = w;
+    canvas.height = h;
+  }
+  return [w, h];
+}
+
+// The first screen, drawn by a script the build writes into the page right after the stage
+// (so it runs while the rest of the page, the page's own script and the game's code are
+// still on their way): the packed backdrop picture with the bar over it, filled to the
+// packed pictures' share. It leaves the decoded picture as window.escapeBackdrop, for the
+// page's own loading screen, and marks 'escape-title-art' once the picture is drawn.
+// Self-contained (it runs from its source): it gets drawProgress, packedBytes and fitCanvas.
+export function paintFirstScreen(drawProgress, packedBytes, fitCanvas) {
+  const canvas = document.getElementById('canvas');
+  const el = document.querySelector('script[data-backdrop]');
+  if (!canvas || !el || typeof URL.createObjectURL !== 'function') return;
+  let sizes = {};
+  try {
+    sizes = JSON.parse(document.getElementById('escape-sizes').textContent);
+  } catch {}
+  let total = 0, packed = 0;
+  for (const file in sizes) total += sizes[file];
+  for (const p of document.querySelectorAll('script[data-picture]')) packed += sizes[p.getAttribute('data-picture')] || 0;
+  const img = new Image();
+  img.onload = () => {
+    window.escapeBackdrop = img;
+    requestAnimationFrame(() => {
+      const game = window.escapeGame;
+      if ((game && game.firstFrameTime > 0) || performance.getEntriesByName('escape-title-art').length) return;
+      const [w, h] = fitCanvas(canvas);
+      const ctx = canvas.getContext('2d');
+      if (!ctx) return;
+      drawProgress(ctx, w, h, total > 0 ? packed / total : 0, img);
+      performance.mark('escape-title-art');
+    });
+  };
+  img.src = URL.createObjectURL(new Blob([packedBytes(el)], {type: el.type}));
 }
 
 // Reads a response's body counting its bytes; resolves to a new Response with the same
@@ -514,17 +565,19 @@ function runPage() {
   } catch {}
   const progress = createProgress(sizes);
   window.escapeLoading = progress;
+  // Over the title's picture once it is decoded (by the first screen's script, or here).
+  const backdropPicture = document.querySelector('script[data-backdrop]')?.getAttribute('data-picture');
+  const backdrop = () => {
+    const img = window.escapeBackdrop || (backdropPicture && game.preloadedPictures.get(backdropPicture));
+    return img && img.complete && img.naturalWidth > 0 ? img : null;
+  };
   const paint = () => {
     if (!loading) return;
-    const rect = canvas.getBoundingClientRect();
-    const scale = Math.min(window.devicePixelRatio || 1, 2);
-    const w = Math.max(1, Math.round(rect.width * scale)), h = Math.max(1, Math.round(rect.height * scale));
-    if (canvas.width !== w || canvas.height !== h) {
-      canvas.width = w;
-      canvas.height = h;
-    }
+    const [w, h] = fitCanvas(canvas);
     const ctx = canvas.getContext('2d');
-    if (ctx) drawProgress(ctx, w, h, progress.fraction());
+    const art = backdrop();
+    if (ctx) drawProgress(ctx, w, h, progress.fraction(), art);
+    if (art && !performance.getEntriesByName('escape-title-art').length) performance.mark('escape-title-art');
     requestAnimationFrame(paint);
   };
   requestAnimationFrame(paint);

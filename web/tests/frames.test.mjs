@@ -181,6 +181,46 @@ describe('the page on a phone and at rest', () => {
     await context.close();
   });
 
+  // The title's picture is on the canvas while neither the page's script nor the game's code
+  // has come: the page draws it from its packed copy, with the bar over it.
+  test('the title\'s art is on the canvas before the page\'s script and the game\'s code arrive', async () => {
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    let release;
+    const held = new Promise((r) => (release = r));
+    await context.route(/\/(page\/host\.mjs|escape-room[^/]*\.wasm)$/, async (route) => {
+      await held;
+      await route.continue();
+    });
+    const page = await context.newPage();
+    await page.goto(web.url + '/', {waitUntil: 'commit'});
+    await page.waitForFunction(() => performance.getEntriesByName('escape-title-art').length > 0, null, {timeout: 10000});
+    // The canvas against the picture drawn alone at its size, on a grid above the bar.
+    const {compared, differing, hostRan} = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const ref = document.createElement('canvas');
+      ref.width = c.width;
+      ref.height = c.height;
+      const r = ref.getContext('2d');
+      r.drawImage(window.escapeBackdrop, 0, 0, c.width, c.height);
+      const a = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      const b = r.getImageData(0, 0, c.width, c.height).data;
+      let compared = 0, differing = 0;
+      for (let y = 0.05; y < 0.5; y += 0.05) {
+        for (let x = 0.05; x < 1; x += 0.05) {
+          const i = (Math.floor(y * c.height) * c.width + Math.floor(x * c.width)) * 4;
+          compared += 1;
+          if (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]) > 12) differing += 1;
+        }
+      }
+      return {compared, differing, hostRan: !!window.escapeGame};
+    });
+    assert.equal(hostRan, false, 'the page\'s own script is still held');
+    assert.equal(differing, 0, `the title's picture is on the canvas (${differing} of ${compared} points differ)`);
+    release();
+    await page.waitForFunction(() => window.escapeGame && window.escapeGame.firstFrameTime > 0, null, {timeout: 20000});
+    await context.close();
+  });
+
   // A phone held sideways, a finger on the stage: neither a double tap nor a swipe moves or
   // zooms the page.
   test('a double tap and a swipe neither scroll nor zoom the page on a phone', async () => {

@@ -1,9 +1,13 @@
 // What the build writes into the page's head: files packed into inert script elements come
 // back byte for byte in the page, and nothing packed can end its element early.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import {test} from 'node:test';
+import {fileURLToPath} from 'node:url';
 
-import {dataFolderLine, dataFolderName, headLines, packedElement} from '../../page-head.mjs';
+import {bodyLines, dataFolderLine, dataFolderName, headLines, packedElement, writeHead} from '../../page-head.mjs';
 import {DATA_FOLDER, packedBytes, pageDataFolderName} from '../../page/host.mjs';
 
 // The element as the browser reads it: attributes, and the raw text up to the first "</script".
@@ -31,10 +35,9 @@ test('packed files come back byte for byte, as text where it is safe and a chara
   }
 });
 
-test('the head preloads the wasm and the page\'s own files, packs the rest and gives every size', () => {
+test('the head preloads the wasm and the page\'s own script, packs the pictures and gives every size', () => {
   const sizes = {'escape-room.js': 17, 'escape-room.wasm': 1234, 'content/pictures/a%20b.svg': 6};
   const lines = headLines(sizes, [
-    {id: 'escape-script', type: 'text/plain', bytes: Buffer.from('export default 1;'), text: true},
     {picture: 'content/pictures/a%20b.svg', type: 'image/svg+xml', bytes: Buffer.from('<svg/>'), text: true},
   ]);
   assert.ok(lines.some((l) => l.includes('rel="preload" href="escape-room-rest.wasm"')));
@@ -42,7 +45,45 @@ test('the head preloads the wasm and the page\'s own files, packs the rest and g
   const sizeLine = lines.find((l) => l.includes('id="escape-sizes"'));
   assert.deepEqual(JSON.parse(sizeLine.replace(/^<script[^>]*>|<\/script>$/g, '')), sizes);
   assert.equal(parse(lines.find((l) => l.includes('data-picture'))).attrs['data-picture'], 'content/pictures/a%20b.svg');
-  assert.ok(!lines.some((l) => l.includes('href="escape-room.js"')), 'a packed script is not asked for as well');
+  const body = bodyLines([{id: 'escape-script', type: 'text/plain', bytes: Buffer.from('export default 1;'), text: true}]);
+  assert.ok(![...lines, ...body].some((l) => l.includes('href="escape-room.js"')), 'a packed script is not asked for as well');
+});
+
+// A served folder laid out as the build lays it out, the real page among it.
+test('the page comes in the order it is drawn: style and pictures, the stage and its first screen, then the game\'s code', () => {
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'page-head-'));
+  try {
+    const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+    fs.mkdirSync(path.join(site, 'page'));
+    fs.mkdirSync(path.join(site, 'content/pictures'), {recursive: true});
+    fs.copyFileSync(path.join(web, 'index.html'), path.join(site, 'index.html'));
+    fs.writeFileSync(path.join(site, 'page/page.css'), '#stage { color: #123456; }');
+    fs.writeFileSync(path.join(site, 'escape-room.js'), 'export default 1;');
+    fs.writeFileSync(path.join(site, 'escape-room.wasm'), Buffer.alloc(100, 7));
+    fs.writeFileSync(path.join(site, 'escape-room.data'), Buffer.from([0, 1, 2]));
+    for (const p of ['back.svg', 'cursor.svg']) fs.writeFileSync(path.join(site, 'content/pictures', p), `<svg id="${p}"/>`);
+    const scene = path.join(site, 'scene.json');
+    fs.writeFileSync(scene, JSON.stringify({preload: ['pictures/back.svg', 'pictures/cursor.svg']}));
+    writeHead(site, scene);
+    const page = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+    const at = (text) => {
+      const i = page.indexOf(text);
+      assert.ok(i >= 0, `the page holds ${text}`);
+      return i;
+    };
+    assert.ok(!page.includes('href="page/page.css"'), 'the style is not a request of its own');
+    assert.ok(at('<style>#stage { color: #123456; }</style>') < at('<body>'), 'the style is in the head');
+    const pictures = Array.from(page.matchAll(/<script [^>]*data-picture="([^"]*)"[^>]*>/g), (m) => [m[1], m[0].includes('data-backdrop')]);
+    assert.deepEqual(pictures, [['content/pictures/back.svg', true], ['content/pictures/cursor.svg', false]],
+      'both pictures packed, the first the backdrop');
+    assert.ok(at('data-picture="content/pictures/cursor.svg"') < at('<body>'));
+    const firstScreen = at('<script>(function paintFirstScreen');
+    assert.ok(at('id="canvas"') < firstScreen, 'the first screen\'s script runs once the canvas is there');
+    for (const id of ['escape-wasm-head', 'escape-script', 'escape-data'])
+      assert.ok(firstScreen < at(`id="${id}"`) && at(`id="${id}"`) < at('</body>'), `${id} follows the first screen`);
+  } finally {
+    fs.rmSync(site, {recursive: true, force: true});
+  }
 });
 
 test('the page opens the data folder of the game it was built for, and the bundled game keeps its own', () => {
