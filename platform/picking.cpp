@@ -73,4 +73,56 @@ GameObject pickTopmost(Scene& scene, const std::vector<ActiveObject>& active,
     return top.result(scene);
 }
 
+namespace {
+
+bool sameFields(const BoxCollider2D& p, const BoxCollider2D& q) {
+    return p.size == q.size && p.offset == q.offset && p.isTrigger == q.isTrigger && p.enabled == q.enabled;
+}
+
+}  // namespace
+
+bool ColliderBoxes::refresh(Scene& scene, const std::vector<ActiveObject>& active) {
+    const std::vector<ActiveCollider>& colliders = scene.activeParts().colliders;
+    const bool sameList = structure_ == scene.structureVersion() && entries_.size() == colliders.size();
+    // No local transform written since the last refresh: every world transform is as it was.
+    const bool sameWorlds = sameList && transforms_ == scene.transformVersion();
+    structure_ = scene.structureVersion();
+    transforms_ = scene.transformVersion();
+    bool changed = !sameList;
+    entries_.resize(colliders.size());
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        const BoxCollider2D& c = *colliders[i].collider;
+        Entry& e = entries_[i];
+        if (sameWorlds && sameFields(c, e.seen)) continue;
+        const ActiveObject& a = active[colliders[i].index];
+        if (sameList && a.worldPass == e.worldPass && sameFields(c, e.seen)) continue;
+        e.rect = c.enabled ? colliderRect(c, a.world) : Rect{};
+        e.seen = c;
+        e.id = a.id;
+        e.worldPass = a.worldPass;
+        changed = true;
+    }
+    if (changed) ++version_;
+    return changed;
+}
+
+GameObject pickTopmost(Scene& scene, const std::vector<ActiveObject>& active, const ColliderBoxes& boxes,
+                       Vec2 point, float minimumSide) {
+    const std::vector<ColliderBoxes::Entry>& entries = boxes.entries();
+    const std::vector<ActiveCollider>& colliders = scene.activeParts().colliders;
+    const ActiveObject* best = nullptr;
+    int bestOrder = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ColliderBoxes::Entry& e = entries[i];
+        if (!e.seen.enabled || !(minimumSide > 0 ? atLeast(e.rect, minimumSide) : e.rect).contains(point)) continue;
+        const ActiveObject& a = active[colliders[i].index];
+        const int order = drawOrderOf(*a.data);
+        if (!best || order >= bestOrder) {  // later in hierarchy order wins a tie
+            best = &a;
+            bestOrder = order;
+        }
+    }
+    return best ? GameObject(&scene, best->id) : GameObject{};
+}
+
 }  // namespace eng

@@ -1,6 +1,12 @@
 // Which collider is under a point: the one drawn on top among the active, enabled ones.
+//
+// The frame's systems (pointer routing, trigger contacts) read the colliders' world boxes
+// from one ColliderBoxes, which works a box out again only when its object's world
+// transform or its collider's fields changed, so that a frame works out each box at most
+// once and a system that looks again reads boxes side by side, not the objects.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/scene.h"
@@ -28,5 +34,34 @@ GameObject pickTopmost(Scene& scene, const std::vector<ActiveObject>& active,
 
 // A box grown about its centre to at least `side` each way.
 Rect atLeast(const Rect& r, float side);
+
+// The world boxes of the active list's colliders, by place in ActiveParts::colliders.
+// refresh() must be given the list that Scene::activeObjects() (with transforms) has just
+// returned; it compares every collider's fields with those its box was worked out from
+// (they are plain fields that anyone may write), and reads an object's world transform
+// only when the scene's transforms changed since the last refresh.
+class ColliderBoxes {
+public:
+    struct Entry {
+        Rect rect;           // the world box (empty while the collider is disabled)
+        BoxCollider2D seen;  // the collider's fields the box was worked out from
+        ObjectId id;
+        uint32_t worldPass = 0;  // the object's ActiveObject::worldPass then
+    };
+    // Brings every box up to date; true when one of them changed (or the list did).
+    bool refresh(Scene& scene, const std::vector<ActiveObject>& active);
+    const std::vector<Entry>& entries() const { return entries_; }
+    // Counts the refreshes that changed something: equal counts mean the same boxes.
+    uint64_t version() const { return version_; }
+
+private:
+    std::vector<Entry> entries_;
+    uint64_t structure_ = 0, transforms_ = 0, version_ = 0;
+};
+
+// The topmost collider at `point` among the boxes (just refreshed from `active`); the same
+// answer as pickTopmost over the scene's colliders.
+GameObject pickTopmost(Scene& scene, const std::vector<ActiveObject>& active, const ColliderBoxes& boxes,
+                       Vec2 point, float minimumSide = 0);
 
 }  // namespace eng

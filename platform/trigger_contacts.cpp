@@ -170,25 +170,28 @@ void TriggerContacts::partialUpdate(std::vector<Pair>& ended, std::vector<Pair>&
     std::inplace_merge(next_.begin(), next_.begin() + static_cast<std::ptrdiff_t>(kept), next_.end());
 }
 
-void TriggerContacts::update(Scene& scene, const std::vector<ActiveObject>& active) {
+void TriggerContacts::update(Scene& scene, const std::vector<ActiveObject>& active, ColliderBoxes& boxes) {
+    boxes.refresh(scene, active);
+    const std::vector<ColliderBoxes::Entry>& entries = boxes.entries();
+    const bool sameList = structure_ == scene.structureVersion() && entries.size() == last_.size();
+    // The same boxes as at the last update (a new list changes the version too): so is every contact.
+    if (sameList && boxesVersion_ == boxes.version()) return;
     ++stamp_;
-    const std::vector<ActiveCollider>& colliders = scene.activeParts().colliders;
-    const bool sameList = structure_ == scene.structureVersion() && colliders.size() == last_.size();
     structure_ = scene.structureVersion();
-    boxes_.resize(colliders.size());
+    boxesVersion_ = boxes.version();
+    boxes_.resize(entries.size());
     moved_.clear();
     triggers_.clear();
-    for (uint32_t i = 0; i < colliders.size(); ++i) {
-        const BoxCollider2D& c = *colliders[i].collider;
-        const ActiveObject& a = active[colliders[i].index];
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+        const ColliderBoxes::Entry& e = entries[i];
         Box& b = boxes_[i];
-        b.id = a.id;
-        b.present = c.enabled;
-        b.trigger = c.isTrigger;
-        b.rect = c.enabled ? colliderRect(c, a.world) : Rect{};
+        b.id = e.id;
+        b.present = e.seen.enabled;
+        b.trigger = e.seen.isTrigger;
+        b.rect = e.rect;
         if (b.present && b.trigger) triggers_.push_back(i);
         if (!sameList || !(b == last_[i])) moved_.push_back(i);
-        if (movedStamp_.size() <= a.id.index) movedStamp_.resize(a.id.index + 1, 0);
+        if (movedStamp_.size() <= e.id.index) movedStamp_.resize(e.id.index + 1, 0);
     }
     if (sameList && moved_.empty()) return;  // every box as it was: so is every contact
 

@@ -18,14 +18,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/picking.h"
 #include "platform/scene.h"
 
 namespace eng {
 
 class TriggerContacts {
 public:
-    // Finds this frame's overlapping pairs and reports the changes.
-    void update(Scene& scene, const std::vector<ActiveObject>& active);
+    // Finds this frame's overlapping pairs and reports the changes. `active` is the list
+    // Scene::activeObjects() has just returned; `boxes` are refreshed from it.
+    void update(Scene& scene, const std::vector<ActiveObject>& active, ColliderBoxes& boxes);
     size_t contactCount() const { return current_.size(); }
 
 private:
@@ -72,6 +74,7 @@ private:
 
     std::vector<Box> boxes_, last_;   // this frame's and last frame's, by place in the list
     uint64_t structure_ = 0;          // the scene's structure the list was read at
+    uint64_t boxesVersion_ = 0;       // the boxes' version then (ColliderBoxes::version)
     std::vector<uint32_t> moved_;     // places whose box differs from last frame's
     std::vector<uint32_t> triggers_;  // places of present triggers
     // The plan: by place, the reach, whether it was a trigger, and the bucket it was put
