@@ -32,15 +32,7 @@ public:
 
 private:
     // A collider's box this frame, by its place in the scene's list of colliders.
-    struct Box {
-        Rect rect;
-        ObjectId id;
-        bool trigger;
-        bool present;  // the collider is enabled
-        friend bool operator==(const Box& p, const Box& q) {
-            return p.present == q.present && (!p.present || (p.rect == q.rect && p.trigger == q.trigger && p.id == q.id));
-        }
-    };
+    using Box = ColliderBoxes::Entry;
     struct Pair {
         ObjectId a, b;  // a has the lower (index, generation)
         friend bool operator<(const Pair& p, const Pair& q) {
@@ -72,7 +64,8 @@ private:
     void pairsOf(uint32_t i, std::vector<Pair>& out);
     void partialUpdate(std::vector<Pair>& ended, std::vector<Pair>& begun);
 
-    std::vector<Box> boxes_, last_;   // this frame's and last frame's, by place in the list
+    const std::vector<Box>* boxes_ = nullptr;  // this frame's (the shared boxes), by place in the list
+    size_t count_ = 0;                         // how many there were at the last update
     uint64_t structure_ = 0;          // the scene's structure the list was read at
     uint64_t boxesVersion_ = 0;       // the boxes' version then (ColliderBoxes::version)
     std::vector<uint32_t> moved_;     // places whose box differs from last frame's
