@@ -75,7 +75,7 @@ bool ColliderBoxes::refresh(Scene& scene, const std::vector<ActiveObject>& activ
         Entry& e = entries_[i];
         if (sameWorlds && sameFields(c, e.seen)) continue;
         const ActiveObject& a = active[colliders[i].index];
-        if (sameList && a.worldPass == e.worldPass && sameFields(c, e.seen)) continue;
+        if (sameList && !sameWorlds && a.worldPass == e.worldPass && sameFields(c, e.seen)) continue;
         const Rect rect = c.enabled ? colliderRect(c, a.world) : Rect{};
         if (!sameList || !(rect == e.rect) || c.enabled != e.seen.enabled || c.isTrigger != e.seen.isTrigger) {
             e.changed = version_ + 1;

@@ -1,7 +1,6 @@
 #include "platform/trigger_contacts.h"
 
 #include <algorithm>
-#include <iterator>
 #include <tuple>
 
 #include "platform/component.h"
@@ -27,6 +26,23 @@ void deliver(Scene& scene, ObjectId target, F fn) {
 }
 
 }  // namespace
+
+void TriggerContacts::differences(const std::vector<Pair>& was, const std::vector<Pair>& now, std::vector<Pair>& ended,
+                                  std::vector<Pair>& begun) {
+    auto w = was.begin(), n = now.begin();
+    while (w != was.end() && n != now.end()) {
+        if (*w < *n) {
+            ended.push_back(*w++);
+        } else if (*n < *w) {
+            begun.push_back(*n++);
+        } else {
+            ++w;
+            ++n;
+        }
+    }
+    ended.insert(ended.end(), w, was.end());
+    begun.insert(begun.end(), n, now.end());
+}
 
 int TriggerContacts::cellOf(float v) const {
     const float c = std::clamp(v * perCell_, -1e9f, 1e9f);
@@ -163,8 +179,7 @@ void TriggerContacts::partialUpdate(std::vector<Pair>& ended, std::vector<Pair>&
     old_.clear();
     next_.clear();
     for (const Pair& p : current_) (moved(p.a) || moved(p.b) ? old_ : next_).push_back(p);
-    std::set_difference(old_.begin(), old_.end(), fresh_.begin(), fresh_.end(), std::back_inserter(ended));
-    std::set_difference(fresh_.begin(), fresh_.end(), old_.begin(), old_.end(), std::back_inserter(begun));
+    differences(old_, fresh_, ended, begun);
     const size_t kept = next_.size();
     next_.insert(next_.end(), fresh_.begin(), fresh_.end());
     std::inplace_merge(next_.begin(), next_.begin() + static_cast<std::ptrdiff_t>(kept), next_.end());
@@ -228,8 +243,7 @@ void TriggerContacts::update(Scene& scene, const std::vector<ActiveObject>& acti
         const size_t kept = next_.size();
         next_.insert(next_.end(), fresh_.begin(), fresh_.end());
         std::inplace_merge(next_.begin(), next_.begin() + static_cast<std::ptrdiff_t>(kept), next_.end());
-        std::set_difference(current_.begin(), current_.end(), next_.begin(), next_.end(), std::back_inserter(ended));
-        std::set_difference(next_.begin(), next_.end(), current_.begin(), current_.end(), std::back_inserter(begun));
+        differences(current_, next_, ended, begun);
     } else {
         partialUpdate(ended, begun);
     }

@@ -63,6 +63,9 @@ private:
     // a trigger meets any box, any other box only triggers.
     void pairsOf(uint32_t i, std::vector<Pair>& out);
     void partialUpdate(std::vector<Pair>& ended, std::vector<Pair>& begun);
+    // The pairs only in `was` (sorted) go to `ended`, those only in `now` (sorted) to `begun`: one pass.
+    static void differences(const std::vector<Pair>& was, const std::vector<Pair>& now, std::vector<Pair>& ended,
+                            std::vector<Pair>& begun);
 
     const std::vector<Box>* boxes_ = nullptr;  // this frame's (the shared boxes), by place in the list
     size_t count_ = 0;                         // how many there were at the last update
