@@ -33,7 +33,7 @@ void Engine::step(float dt) {
     expireRequests();
     deliverCaptures();
     // 2. Pointer routing: press, drag, release, enter and exit over colliders.
-    impl_->pointer.route(*this, scene_->activeObjects());
+    impl_->pointer.route(*this, scene_->activeObjects(), impl_->colliders);
     // 3. Creations and first updates due (onStart of the components enabled since the last run).
     scene_->runStarts();
     // 4. Every-frame steps.
@@ -49,7 +49,7 @@ void Engine::step(float dt) {
         advanceParticles(moving, parts.particles, dt);
     }
     // 7. Trigger contacts, after the frame's movement.
-    impl_->triggers.update(*scene_, scene_->activeObjects());
+    impl_->triggers.update(*scene_, scene_->activeObjects(), impl_->colliders);
     // 8. End-of-frame destruction.
     scene_->flushDestroyed();
     // 9. Render: a frame that draws the same as the one on screen is not drawn again,

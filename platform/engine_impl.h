@@ -18,6 +18,8 @@ struct Engine::Impl {
     Scheduler scheduler;
     PointerRouter pointer;
     TriggerContacts triggers;
+    // The colliders' world boxes, shared by the pointer and the trigger contacts.
+    ColliderBoxes colliders;
     // The frame on screen (presented last), brought up to date in place each step; its
     // storage is reused from frame to frame.
     DrawList frame;

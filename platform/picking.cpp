@@ -11,26 +11,6 @@ int drawOrderOf(const ObjectData& d) {
     return 0;
 }
 
-Rect worldBox(const Affine2& m, Vec2 min, Vec2 max) {
-    if (m.b == 0 && m.c == 0) {  // not rotated: the corners map straight to the box's
-        const float x0 = m.a * min.x + m.tx, x1 = m.a * max.x + m.tx;
-        const float y0 = m.d * min.y + m.ty, y1 = m.d * max.y + m.ty;
-        return {{std::min(x0, x1), std::min(y0, y1)}, {std::max(x0, x1), std::max(y0, y1)}};
-    }
-    const Vec2 corners[4] = {m.apply(min), m.apply({max.x, min.y}), m.apply(max), m.apply({min.x, max.y})};
-    Rect r{corners[0], corners[0]};
-    for (const Vec2& p : corners) {
-        r.min = {std::min(r.min.x, p.x), std::min(r.min.y, p.y)};
-        r.max = {std::max(r.max.x, p.x), std::max(r.max.y, p.y)};
-    }
-    return r;
-}
-
-Rect colliderRect(const BoxCollider2D& c, const Affine2& world) {
-    const Vec2 half = c.size * 0.5f;
-    return worldBox(world, c.offset - half, c.offset + half);
-}
-
 Rect atLeast(const Rect& r, float side) {
     const Vec2 c = r.center(), s = r.size();
     const float hw = std::max(s.x, side) / 2, hh = std::max(s.y, side) / 2;
@@ -71,6 +51,62 @@ GameObject pickTopmost(Scene& scene, const std::vector<ActiveObject>& active,
     Topmost top;
     for (const ActiveCollider& c : colliders) top.consider(active[c.index], *c.collider, point, minimumSide);
     return top.result(scene);
+}
+
+namespace {
+
+bool sameFields(const BoxCollider2D& p, const BoxCollider2D& q) {
+    return p.size == q.size && p.offset == q.offset && p.isTrigger == q.isTrigger && p.enabled == q.enabled;
+}
+
+}  // namespace
+
+bool ColliderBoxes::refresh(Scene& scene, const std::vector<ActiveObject>& active) {
+    const std::vector<ActiveCollider>& colliders = scene.activeParts().colliders;
+    const bool sameList = structure_ == scene.structureVersion() && entries_.size() == colliders.size();
+    // No local transform written since the last refresh: every world transform is as it was.
+    const bool sameWorlds = sameList && transforms_ == scene.transformVersion();
+    structure_ = scene.structureVersion();
+    transforms_ = scene.transformVersion();
+    bool changed = !sameList;
+    entries_.resize(colliders.size());
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        const BoxCollider2D& c = *colliders[i].collider;
+        Entry& e = entries_[i];
+        if (sameWorlds && sameFields(c, e.seen)) continue;
+        const ActiveObject& a = active[colliders[i].index];
+        if (sameList && !sameWorlds && a.worldPass == e.worldPass && sameFields(c, e.seen)) continue;
+        const Rect rect = c.enabled ? colliderRect(c, a.world) : Rect{};
+        if (!sameList || !(rect == e.rect) || c.enabled != e.seen.enabled || c.isTrigger != e.seen.isTrigger) {
+            e.changed = version_ + 1;
+            changed = true;
+        }
+        e.rect = rect;
+        e.seen = c;
+        e.id = a.id;
+        e.worldPass = a.worldPass;
+    }
+    if (changed) ++version_;
+    return changed;
+}
+
+GameObject pickTopmost(Scene& scene, const std::vector<ActiveObject>& active, const ColliderBoxes& boxes,
+                       Vec2 point, float minimumSide) {
+    const std::vector<ColliderBoxes::Entry>& entries = boxes.entries();
+    const std::vector<ActiveCollider>& colliders = scene.activeParts().colliders;
+    const ActiveObject* best = nullptr;
+    int bestOrder = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ColliderBoxes::Entry& e = entries[i];
+        if (!e.seen.enabled || !(minimumSide > 0 ? atLeast(e.rect, minimumSide) : e.rect).contains(point)) continue;
+        const ActiveObject& a = active[colliders[i].index];
+        const int order = drawOrderOf(*a.data);
+        if (!best || order >= bestOrder) {  // later in hierarchy order wins a tie
+            best = &a;
+            bestOrder = order;
+        }
+    }
+    return best ? GameObject(&scene, best->id) : GameObject{};
 }
 
 }  // namespace eng

@@ -22,14 +22,15 @@ void deliver(GameObject target, F fn) {
 
 }  // namespace
 
-void PointerRouter::route(Engine& engine, const std::vector<ActiveObject>& active) {
+void PointerRouter::route(Engine& engine, const std::vector<ActiveObject>& active, ColliderBoxes& boxes) {
     const Input& input = engine.input();
     const Vec2 screen = input.pointer();
     const Vec3 world = engine.screenToWorld(screen);
     const Camera& camera = engine.camera();
     const float unitsPerPixel = camera.referenceResolution.y > 0 ? camera.height / camera.referenceResolution.y : 0;
-    const GameObject over = pickTopmost(engine.scene(), active, engine.scene().activeParts().colliders, world.xy(),
-                                        input.minimumTarget() * unitsPerPixel);
+    boxes.refresh(engine.scene(), active);
+    const GameObject over =
+        pickTopmost(engine.scene(), active, boxes, world.xy(), input.minimumTarget() * unitsPerPixel);
     auto event = [&](Vec3 from) { return PointerEvent{screen, world, (world - from).xy()}; };
 
     if (over != hovered_) {

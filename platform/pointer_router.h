@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/picking.h"
 #include "platform/scene.h"
 
 namespace eng {
@@ -19,7 +20,9 @@ class Engine;
 
 class PointerRouter {
 public:
-    void route(Engine& engine, const std::vector<ActiveObject>& active);
+    // `active` is the list Scene::activeObjects() has just returned; `boxes` are refreshed
+    // from it.
+    void route(Engine& engine, const std::vector<ActiveObject>& active, ColliderBoxes& boxes);
     GameObject pressed() const { return pressed_.valid() ? pressed_ : GameObject{}; }
     uint64_t pressSerial() const { return presses_; }  // presses routed so far (0: none yet)
 

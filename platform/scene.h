@@ -155,6 +155,9 @@ public:
     // clips) marks the object (ObjectData::transformDirty) and tells the scene with this,
     // so that world transforms are worked out again; touchTransform does both.
     void touchTransforms() { ++transformVersion_; }
+    // Counts those writes: equal counts (within one structure version) mean the same world
+    // transforms, once activeObjects() has worked them out.
+    uint64_t transformVersion() const { return transformVersion_; }
     void touchTransform(ObjectData& d) {
         d.transformDirty = true;
         ++transformVersion_;

@@ -1,7 +1,6 @@
 #include "platform/trigger_contacts.h"
 
 #include <algorithm>
-#include <iterator>
 #include <tuple>
 
 #include "platform/component.h"
@@ -27,6 +26,23 @@ void deliver(Scene& scene, ObjectId target, F fn) {
 }
 
 }  // namespace
+
+void TriggerContacts::differences(const std::vector<Pair>& was, const std::vector<Pair>& now, std::vector<Pair>& ended,
+                                  std::vector<Pair>& begun) {
+    auto w = was.begin(), n = now.begin();
+    while (w != was.end() && n != now.end()) {
+        if (*w < *n) {
+            ended.push_back(*w++);
+        } else if (*n < *w) {
+            begun.push_back(*n++);
+        } else {
+            ++w;
+            ++n;
+        }
+    }
+    ended.insert(ended.end(), w, was.end());
+    begun.insert(begun.end(), n, now.end());
+}
 
 int TriggerContacts::cellOf(float v) const {
     const float c = std::clamp(v * perCell_, -1e9f, 1e9f);
@@ -77,17 +93,17 @@ void TriggerContacts::makePlan() {
     auto side = [](const Rect& r) { return std::max(r.max.x - r.min.x, r.max.y - r.min.y); };
     double sum = 0;
     size_t count = 0;
-    for (const Box& b : boxes_)
-        if (b.present) sum += side(b.rect), ++count;
+    for (const Box& b : *boxes_)
+        if (b.seen.enabled) sum += side(b.rect), ++count;
     const float limit = count == 0 ? 1.0f : static_cast<float>(2 * sum / count);
     float base = 0;
-    for (const Box& b : boxes_)
-        if (const float s = side(b.rect); b.present && s <= limit) base = std::max(base, s);
+    for (const Box& b : *boxes_)
+        if (const float s = side(b.rect); b.seen.enabled && s <= limit) base = std::max(base, s);
     const float margin = base / 4;
     cell_ = std::max(base + 2 * margin, 1e-4f);
     perCell_ = 1 / cell_;
 
-    const size_t n = boxes_.size();
+    const size_t n = boxes_->size();
     size_t buckets = 16;
     while (buckets < 2 * count) buckets *= 2;
     bucketStart_.assign(buckets + 1, 0);
@@ -99,11 +115,11 @@ void TriggerContacts::makePlan() {
     inPlan_.resize(n);
     bucketOf_.resize(n);
     for (uint32_t i = 0; i < n; ++i) {
-        const Box& b = boxes_[i];
-        inPlan_[i] = b.present;
-        wasTrigger_[i] = b.present && b.trigger;
+        const Box& b = (*boxes_)[i];
+        inPlan_[i] = b.seen.enabled;
+        wasTrigger_[i] = b.seen.enabled && b.seen.isTrigger;
         bucketOf_[i] = ~0u;
-        if (!b.present) continue;
+        if (!b.seen.enabled) continue;
         Rect& r = reach_[i];
         r = {{b.rect.min.x - margin, b.rect.min.y - margin}, {b.rect.max.x + margin, b.rect.max.y + margin}};
         if (large(r)) {
@@ -127,9 +143,9 @@ void TriggerContacts::makePlan() {
     candidates_.clear();
     for (uint32_t t : triggers_) {
         const Rect& rt = reach_[t];
-        const ObjectId idt = boxes_[t].id;
+        const ObjectId idt = (*boxes_)[t].id;
         near(rt, [&](uint32_t j) {
-            const ObjectId idj = boxes_[j].id;
+            const ObjectId idj = (*boxes_)[j].id;
             if (j == t || !reach_[j].overlaps(rt) || (wasTrigger_[j] && lower(idj, idt))) return;
             candidates_.push_back(lower(idt, idj) ? Candidate{{idt, idj}, t, j} : Candidate{{idj, idt}, j, t});
         });
@@ -139,10 +155,10 @@ void TriggerContacts::makePlan() {
 }
 
 void TriggerContacts::pairsOf(uint32_t i, std::vector<Pair>& out) {
-    const Box& box = boxes_[i];
+    const Box& box = (*boxes_)[i];
     auto meet = [&](uint32_t j) {
-        const Box& o = boxes_[j];
-        if (!o.present || (!box.trigger && !o.trigger) || !o.rect.overlaps(box.rect) || o.id == box.id) return;
+        const Box& o = (*boxes_)[j];
+        if (!o.seen.enabled || (!box.seen.isTrigger && !o.seen.isTrigger) || !o.rect.overlaps(box.rect) || o.id == box.id) return;
         out.push_back(lower(box.id, o.id) ? Pair{box.id, o.id} : Pair{o.id, box.id});
     };
     near(box.rect, meet);  // those still within their reach
@@ -152,61 +168,62 @@ void TriggerContacts::pairsOf(uint32_t i, std::vector<Pair>& out) {
 // Pairs of two boxes that stayed where they were keep last frame's answer; a pair with a
 // box that moved, came or went is looked for again from the moved boxes.
 void TriggerContacts::partialUpdate(std::vector<Pair>& ended, std::vector<Pair>& begun) {
-    for (uint32_t m : moved_) movedStamp_[boxes_[m].id.index] = stamp_;
+    for (uint32_t m : moved_) movedStamp_[(*boxes_)[m].id.index] = stamp_;
     auto moved = [&](ObjectId id) { return movedStamp_[id.index] == stamp_; };
     fresh_.clear();
     for (uint32_t m : moved_)
-        if (boxes_[m].present) pairsOf(m, fresh_);
+        if ((*boxes_)[m].seen.enabled) pairsOf(m, fresh_);
     std::sort(fresh_.begin(), fresh_.end());
     fresh_.erase(std::unique(fresh_.begin(), fresh_.end()), fresh_.end());
     // The kept pairs stay in order, and none of them is among the fresh ones.
     old_.clear();
     next_.clear();
     for (const Pair& p : current_) (moved(p.a) || moved(p.b) ? old_ : next_).push_back(p);
-    std::set_difference(old_.begin(), old_.end(), fresh_.begin(), fresh_.end(), std::back_inserter(ended));
-    std::set_difference(fresh_.begin(), fresh_.end(), old_.begin(), old_.end(), std::back_inserter(begun));
+    differences(old_, fresh_, ended, begun);
     const size_t kept = next_.size();
     next_.insert(next_.end(), fresh_.begin(), fresh_.end());
     std::inplace_merge(next_.begin(), next_.begin() + static_cast<std::ptrdiff_t>(kept), next_.end());
 }
 
-void TriggerContacts::update(Scene& scene, const std::vector<ActiveObject>& active) {
+void TriggerContacts::update(Scene& scene, const std::vector<ActiveObject>& active, ColliderBoxes& boxes) {
+    boxes.refresh(scene, active);
+    const std::vector<ColliderBoxes::Entry>& entries = boxes.entries();
+    const bool sameList = structure_ == scene.structureVersion() && entries.size() == count_;
+    // The same boxes as at the last update (a new list changes the version too): so is every contact.
+    if (sameList && boxesVersion_ == boxes.version()) return;
+    const uint64_t since = sameList ? boxesVersion_ : 0;  // boxes changed after this have moved
     ++stamp_;
-    const std::vector<ActiveCollider>& colliders = scene.activeParts().colliders;
-    const bool sameList = structure_ == scene.structureVersion() && colliders.size() == last_.size();
     structure_ = scene.structureVersion();
-    boxes_.resize(colliders.size());
+    boxesVersion_ = boxes.version();
+    boxes_ = &entries;
+    count_ = entries.size();
     moved_.clear();
     triggers_.clear();
-    for (uint32_t i = 0; i < colliders.size(); ++i) {
-        const BoxCollider2D& c = *colliders[i].collider;
-        const ActiveObject& a = active[colliders[i].index];
-        Box& b = boxes_[i];
-        b.id = a.id;
-        b.present = c.enabled;
-        b.trigger = c.isTrigger;
-        b.rect = c.enabled ? colliderRect(c, a.world) : Rect{};
-        if (b.present && b.trigger) triggers_.push_back(i);
-        if (!sameList || !(b == last_[i])) moved_.push_back(i);
-        if (movedStamp_.size() <= a.id.index) movedStamp_.resize(a.id.index + 1, 0);
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+        const ColliderBoxes::Entry& e = entries[i];
+        if (e.changed > since) {
+            moved_.push_back(i);
+            if (movedStamp_.size() <= e.id.index) movedStamp_.resize(e.id.index + 1, 0);
+        }
+        if (e.seen.enabled && e.seen.isTrigger) triggers_.push_back(i);
     }
     if (sameList && moved_.empty()) return;  // every box as it was: so is every contact
 
     // The boxes that left the plan: out of their reach, new, or a trigger now.
     if (sameList && havePlan_)
         for (uint32_t m : moved_) {
-            const Box& b = boxes_[m];
-            if (left_[m] || !b.present) continue;
+            const Box& b = (*boxes_)[m];
+            if (left_[m] || !b.seen.enabled) continue;
             const Rect& r = reach_[m];
             const bool within = b.rect.min.x >= r.min.x && b.rect.min.y >= r.min.y && b.rect.max.x <= r.max.x &&
                                 b.rect.max.y <= r.max.y;
-            if (!inPlan_[m] || !within || (b.trigger && !wasTrigger_[m])) leave(m);
+            if (!inPlan_[m] || !within || (b.seen.isTrigger && !wasTrigger_[m])) leave(m);
         }
     // Many moved boxes: every pair is tested; a few: only theirs are looked for. Each look
     // meets every box that left the plan: past a point, a new plan costs less.
     const bool all = !sameList || moved_.size() >= std::max<size_t>(triggers_.size(), 1);
-    if (!sameList || !havePlan_ || leftList_.size() > 16 + boxes_.size() / 32 ||
-        (!all && leftList_.size() * moved_.size() > 4 * boxes_.size() + 64))
+    if (!sameList || !havePlan_ || leftList_.size() > 16 + boxes_->size() / 32 ||
+        (!all && leftList_.size() * moved_.size() > 4 * boxes_->size() + 64))
         makePlan();
 
     std::vector<Pair> ended, begun;
@@ -214,25 +231,23 @@ void TriggerContacts::update(Scene& scene, const std::vector<ActiveObject>& acti
         next_.clear();
         for (const Candidate& c : candidates_) {
             if (left_[c.a] | left_[c.b]) continue;
-            const Box& p = boxes_[c.a];
-            const Box& q = boxes_[c.b];
-            if (p.present && q.present && (p.trigger || q.trigger) && p.rect.overlaps(q.rect)) next_.push_back(c.pair);
+            const Box& p = (*boxes_)[c.a];
+            const Box& q = (*boxes_)[c.b];
+            if (p.seen.enabled && q.seen.enabled && (p.seen.isTrigger || q.seen.isTrigger) && p.rect.overlaps(q.rect)) next_.push_back(c.pair);
         }
         fresh_.clear();
         for (uint32_t j : leftList_)
-            if (boxes_[j].present) pairsOf(j, fresh_);
+            if ((*boxes_)[j].seen.enabled) pairsOf(j, fresh_);
         std::sort(fresh_.begin(), fresh_.end());
         fresh_.erase(std::unique(fresh_.begin(), fresh_.end()), fresh_.end());
         const size_t kept = next_.size();
         next_.insert(next_.end(), fresh_.begin(), fresh_.end());
         std::inplace_merge(next_.begin(), next_.begin() + static_cast<std::ptrdiff_t>(kept), next_.end());
-        std::set_difference(current_.begin(), current_.end(), next_.begin(), next_.end(), std::back_inserter(ended));
-        std::set_difference(next_.begin(), next_.end(), current_.begin(), current_.end(), std::back_inserter(begun));
+        differences(current_, next_, ended, begun);
     } else {
         partialUpdate(ended, begun);
     }
     current_.swap(next_);
-    boxes_.swap(last_);
 
     // Handlers may move, hide or destroy objects; the pairs were settled before they run.
     for (const Pair& p : ended) {

@@ -18,27 +18,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/picking.h"
 #include "platform/scene.h"
 
 namespace eng {
 
 class TriggerContacts {
 public:
-    // Finds this frame's overlapping pairs and reports the changes.
-    void update(Scene& scene, const std::vector<ActiveObject>& active);
+    // Finds this frame's overlapping pairs and reports the changes. `active` is the list
+    // Scene::activeObjects() has just returned; `boxes` are refreshed from it.
+    void update(Scene& scene, const std::vector<ActiveObject>& active, ColliderBoxes& boxes);
     size_t contactCount() const { return current_.size(); }
 
 private:
     // A collider's box this frame, by its place in the scene's list of colliders.
-    struct Box {
-        Rect rect;
-        ObjectId id;
-        bool trigger;
-        bool present;  // the collider is enabled
-        friend bool operator==(const Box& p, const Box& q) {
-            return p.present == q.present && (!p.present || (p.rect == q.rect && p.trigger == q.trigger && p.id == q.id));
-        }
-    };
+    using Box = ColliderBoxes::Entry;
     struct Pair {
         ObjectId a, b;  // a has the lower (index, generation)
         friend bool operator<(const Pair& p, const Pair& q) {
@@ -69,9 +63,14 @@ private:
     // a trigger meets any box, any other box only triggers.
     void pairsOf(uint32_t i, std::vector<Pair>& out);
     void partialUpdate(std::vector<Pair>& ended, std::vector<Pair>& begun);
+    // The pairs only in `was` (sorted) go to `ended`, those only in `now` (sorted) to `begun`: one pass.
+    static void differences(const std::vector<Pair>& was, const std::vector<Pair>& now, std::vector<Pair>& ended,
+                            std::vector<Pair>& begun);
 
-    std::vector<Box> boxes_, last_;   // this frame's and last frame's, by place in the list
+    const std::vector<Box>* boxes_ = nullptr;  // this frame's (the shared boxes), by place in the list
+    size_t count_ = 0;                         // how many there were at the last update
     uint64_t structure_ = 0;          // the scene's structure the list was read at
+    uint64_t boxesVersion_ = 0;       // the boxes' version then (ColliderBoxes::version)
     std::vector<uint32_t> moved_;     // places whose box differs from last frame's
     std::vector<uint32_t> triggers_;  // places of present triggers
     // The plan: by place, the reach, whether it was a trigger, and the bucket it was put

@@ -196,6 +196,84 @@ TEST_F(Pointer, EnterAndExitFollowThePointer) {
     EXPECT_THAT(pointerEvents(), ElementsAre("a:enter", "a:exit", "b:enter", "b:exit"));
 }
 
+// Enter and exit follow what is under the pointer, also when the pointer stays still and
+// the objects change under it: `a`, drawn above `b` (which lies under the pointer), is
+// brought over `b` and taken away again by moving it (itself, its parent, a tween),
+// switching, resizing or shifting its collider, showing and hiding it, or drawing it above
+// or below `b`. Each change is made between frames (the tween's during one); the changes
+// to a collider's fields or drawing order move nothing.
+TEST_F(Pointer, UnderAStillPointerObjectsComeAndGo) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Engine&, eng::GameObject a, bool over)> change;  // a over b, or away
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> comesAndGoes = {"b:enter", "b:exit", "a:enter", "a:exit", "b:enter"};
+    const Case cases[] = {
+        {"moved", [](eng::Engine&, eng::GameObject a, bool over) { a.setLocalPosition({over ? 0.5f : 5, 0, 0}); },
+         comesAndGoes},
+        {"moved with its parent",
+         [](eng::Engine&, eng::GameObject a, bool over) {
+             a.setLocalPosition({5, 0, 0});
+             a.parent().setLocalPosition({over ? -4.5f : 0, 0, 0});
+         },
+         comesAndGoes},
+        {"moved by a tween",
+         [](eng::Engine& e, eng::GameObject a, bool over) {
+             if (!e.scene().started()) return a.setLocalPosition({5, 0, 0});
+             e.tweens().moveLocal(a, {over ? 0.5f : 5, 0, 0}, 0.01f);
+         },
+         comesAndGoes},
+        {"collider switched", [](eng::Engine&, eng::GameObject a, bool over) { a.collider()->enabled = over; },
+         comesAndGoes},
+        {"collider grown", [](eng::Engine& e, eng::GameObject a, bool over) {
+             if (!e.scene().started()) a.setLocalPosition({5, 0, 0});
+             a.collider()->size = {over ? 11.0f : 2, 2};
+         },
+         comesAndGoes},
+        {"collider shifted", [](eng::Engine& e, eng::GameObject a, bool over) {
+             if (!e.scene().started()) a.setLocalPosition({5, 0, 0});
+             a.collider()->offset = {over ? -4.5f : 0, 0};
+         },
+         comesAndGoes},
+        // A hidden object gets no exit; the pointer is over b again all the same.
+        {"shown and hidden", [](eng::Engine&, eng::GameObject a, bool over) { a.setActive(over); },
+         {"b:enter", "b:exit", "a:enter", "b:enter"}},
+        {"drawn above and below",
+         [](eng::Engine&, eng::GameObject a, bool over) { a.sprite()->sortingOrder = over ? 1 : -1; }, comesAndGoes},
+    };
+    for (const Case& c : cases) {
+        RecordingBackend rb;
+        eng::Engine e(rb);
+        Journal j;
+        eng::GameObject b = e.scene().create("b");
+        b.addCollider()->size = {2, 2};
+        b.addSprite()->sortingOrder = 0;
+        addProbe(b, "b", j);
+        eng::GameObject holder = e.scene().create("holder");
+        eng::GameObject a = e.scene().create("a", holder);
+        a.setLocalPosition({0.5f, 0, 0});
+        a.addCollider()->size = {2, 2};
+        a.addSprite()->sortingOrder = 1;
+        addProbe(a, "a", j);
+        c.change(e, a, false);
+        e.scene().start();
+        e.input().setPointer(screenOf(e, {0, 0}));
+        auto frames = [&] {
+            for (int i = 0; i < 3; ++i) e.step(0.02f);
+        };
+        frames();
+        c.change(e, a, true);
+        frames();
+        c.change(e, a, false);
+        frames();
+        Journal events;
+        for (const std::string& line : j)
+            if (line.ends_with(":enter") || line.ends_with(":exit")) events.push_back(line);
+        EXPECT_EQ(events, c.expected) << c.what;
+    }
+}
+
 TEST_F(Pointer, InactiveOrDisabledCollidersAreSkipped) {
     struct Case {
         const char* what;
