@@ -129,7 +129,11 @@ export async function brightestIn(page, [x, y], [w, h], camera) {
 // any other request is answered by `answers` (address substring -> {status, contentType,
 // body}) or refused, and is recorded in context.outsideRequests.
 export async function localContext(browser, origin, {answers = {}, ...options} = {}) {
-  const context = await browser.newContext(options);
+  return keepLocal(await browser.newContext(options), origin, answers);
+}
+
+// The same for a context made otherwise (a persistent one, with a profile of its own).
+export async function keepLocal(context, origin, answers = {}) {
   const origins = [].concat(origin);
   context.outsideRequests = [];
   await context.route('**/*', (route) => {
