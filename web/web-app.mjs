@@ -4,8 +4,8 @@
 // tools/build-web.sh after the page's head is written (web/page-head.mjs), so that it lists
 // exactly the files the page uses; running it again on the same folder writes the same.
 //   - The release is the page's version (its <meta name="version">, the project's one
-//     version) and a hash of every file it lists, so a rebuild is a new release even
-//     when the version stays.
+//     version) and a hash of the worker's code and every file it lists, so a rebuild is a
+//     new release even when the version stays.
 //   - The files are every file of the folder but the worker itself and the whole-module
 //     files the page carries packed in itself (escape-room.js, .data; the wasm, whose
 //     head is packed and whose rest is escape-room-rest.wasm).
@@ -47,9 +47,11 @@ export function releaseFiles(files, page) {
   return files.filter((f) => f !== WORKER && !packed.has(f)).sort();
 }
 
-// The release's name: the version and a hash of the listed files (their names and bytes).
-export function releaseName(version, files, read) {
+// The release's name: the version and a hash of the worker's code and the listed files
+// (their names and bytes); a worker that works otherwise is a release of its own too.
+export function releaseName(version, files, read, worker = '') {
   const hash = crypto.createHash('sha256');
+  hash.update(`${worker.length}\0${worker}`);
   for (const f of files) {
     const bytes = read(f);
     hash.update(`${f}\0${bytes.length}\0`);
@@ -112,8 +114,8 @@ export function makeWebApp(site) {
   fs.writeFileSync(indexFile, page);
   fs.writeFileSync(path.join(site, MANIFEST), JSON.stringify(manifestOf(title, icons), null, 2) + '\n');
   const files = releaseFiles([...new Set([...all, MANIFEST])], page);
-  const name = releaseName(version, files, (f) => fs.readFileSync(path.join(site, f)));
   const worker = fs.readFileSync(path.join(here, 'service-worker.js'), 'utf8');
+  const name = releaseName(version, files, (f) => fs.readFileSync(path.join(site, f)), worker);
   fs.writeFileSync(path.join(site, WORKER),
     `const RELEASE = ${JSON.stringify({name, files})};\n${worker}`);
   return {name, files};

@@ -34,8 +34,27 @@ function releaseOf(site) {
   const line = fs.readFileSync(path.join(site, 'sw.js'), 'utf8').split('\n')[0];
   return JSON.parse(/^const RELEASE = (.*);$/.exec(line)[1]);
 }
+const versionIn = (site) => /<meta name="version" content="([^"]+)">/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))[1];
+// Another build of the game in dir: the same files as site's under `version`, its worker
+// written again.
+function anotherBuild(dir, site, version) {
+  const folder = path.join(dir, `build-${version}`);
+  fs.cpSync(site, folder, {recursive: true});
+  const index = path.join(folder, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace(
+    `<meta name="version" content="${versionIn(site)}">`, `<meta name="version" content="${version}">`));
+  return {folder, release: makeWebApp(folder)};
+}
+// Serves `folder`'s build at site's address from now on.
+function swapIn(site, folder) {
+  fs.rmSync(site, {recursive: true});
+  fs.cpSync(folder, site, {recursive: true});
+}
+const fetched = (page, file) => page.evaluate((f) => fetch(f).then((r) => r.text()), file);
 const versionOf = (page) => page.evaluate(() => document.querySelector('meta[name="version"]').content);
 const cacheNames = (page) => page.evaluate(() => caches.keys());
+// The caches that hold a release (the worker keeps one more, of which page has which).
+const releaseCaches = (names) => names.filter((k) => !k.endsWith(':pages'));
 const started = (page) => page.waitForFunction(() => window.escapeGame && window.escapeGame.gameStarted, null, {timeout: 20000});
 
 // Waits until the release named `name` is the page's worker's, complete in its cache
@@ -110,22 +129,15 @@ describe('a new build at the same address', {skip: missing || false}, () => {
 
   test('is taken whole on the next start, never mixed with the old one, and the old cache goes', async () => {
     const a = releaseOf(site);
-    const versionA = /<meta name="version" content="([^"]+)">/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))[1];
-    // Build B: the same files under another version, its worker written again.
-    const siteB = path.join(dir, 'b');
-    fs.cpSync(site, siteB, {recursive: true});
+    const versionA = versionIn(site);
     const versionB = versionA + '.1';
-    const indexB = path.join(siteB, 'index.html');
-    fs.writeFileSync(indexB, fs.readFileSync(indexB, 'utf8').replace(
-      `<meta name="version" content="${versionA}">`, `<meta name="version" content="${versionB}">`));
-    const b = makeWebApp(siteB);
+    const {folder: siteB, release: b} = anotherBuild(dir, site, versionB);
     assert.notEqual(b.name, a.name);
 
     const context = await web.context({viewport: {width: 1280, height: 720}});
     const page = await openGame(context, web.url + '/?adms=300');
     await releaseReady(page, a.name);
-    fs.rmSync(site, {recursive: true});
-    fs.cpSync(siteB, site, {recursive: true});
+    swapIn(site, siteB);
 
     // The first start after B is served is still A (from its cache), whole: the files it
     // asks for once B has taken over come from A's cache.
@@ -133,7 +145,7 @@ describe('a new build at the same address', {skip: missing || false}, () => {
     await started(page);
     assert.equal(await versionOf(page), versionA);
     await releaseReady(page, b.name);
-    const asked = await page.evaluate(() => fetch('index.html').then((r) => r.text()));
+    const asked = await fetched(page, 'index.html');
     assert.ok(asked.includes(`content="${versionA}"`), 'a page of A gets A\'s files after B came');
 
     await page.reload();
@@ -145,11 +157,44 @@ describe('a new build at the same address', {skip: missing || false}, () => {
         await new Promise((r) => setTimeout(r, 200));
       }
     }, a.name);
-    const names = await cacheNames(page);
-    assert.equal(names.length, 1, `one cache: ${names}`);
-    assert.ok(names[0].endsWith(':' + b.name), names[0]);
-    const now = await page.evaluate(() => fetch('index.html').then((r) => r.text()));
+    const names = releaseCaches(await cacheNames(page));
+    assert.deepEqual(names.map((k) => k.split(':').pop()), [b.name], `the releases' caches: ${names}`);
+    const now = await fetched(page, 'index.html');
     assert.ok(now.includes(`content="${versionB}"`));
+    await context.close();
+  });
+  // Two tabs, the first of the old release and the second of the new, and the worker
+  // stopped meanwhile (browsers stop an idle one): each tab still gets its own release's
+  // files, and the old cache goes once its tab is closed.
+  test('two tabs of two releases keep theirs across a restart of the worker', async () => {
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    const first = await openGame(context, web.url + '/?adms=300');
+    const old = releaseOf(site);
+    await releaseReady(first, old.name);
+    const versionOld = versionIn(site);
+    const {folder, release} = anotherBuild(dir, site, versionOld + '.2');
+    swapIn(site, folder);
+    await first.reload();
+    await started(first);
+    await releaseReady(first, release.name);
+    const second = await openGame(context, web.url + '/?adms=300');
+    assert.equal(await versionOf(second), versionOld + '.2');
+
+    const cdp = await context.newCDPSession(second);
+    await cdp.send('ServiceWorker.enable');
+    await cdp.send('ServiceWorker.stopAllWorkers');
+    assert.ok((await fetched(second, 'index.html')).includes(`content="${versionOld}.2"`), 'the new tab gets the new files');
+    assert.ok((await fetched(first, 'index.html')).includes(`content="${versionOld}"`), 'the old tab gets the old files');
+    assert.equal(releaseCaches(await cacheNames(second)).length, 2);
+
+    await first.close();
+    await second.evaluate(async (n) => {
+      for (const end = Date.now() + 10000; (await caches.keys()).some((k) => k.endsWith(':' + n));) {
+        if (Date.now() > end) throw new Error(`the cache of ${n} is still there`);
+        await fetch('index.html');  // a request of the new tab looks again
+        await new Promise((r) => setTimeout(r, 200));
+      }
+    }, old.name);
     await context.close();
   });
 });

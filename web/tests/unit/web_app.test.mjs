@@ -26,7 +26,7 @@ test('the worker keeps every file of the folder but itself and the files packed 
   for (const [what, page, kept] of cases) assert.deepEqual(releaseFiles(files, page), kept, what);
 });
 
-test('the release changes with the version, a file\'s bytes, its name or another file', () => {
+test('the release changes with the version, a file\'s bytes, its name, another file or the worker\'s code', () => {
   const base = {'a.js': 'one', 'b.css': 'two'};
   const name = (version, files) => releaseName(version, Object.keys(files), (f) => Buffer.from(files[f]));
   const first = name('1.0.0', base);
@@ -38,6 +38,7 @@ test('the release changes with the version, a file\'s bytes, its name or another
     ['a file renamed', name('1.0.0', {'a2.js': 'one', 'b.css': 'two'})],
     ['a file more', name('1.0.0', {...base, 'c.svg': ''})],
     ['bytes moved between files', name('1.0.0', {'a.js': 'onet', 'b.css': 'wo'})],
+    ['another worker', releaseName('1.0.0', Object.keys(base), (f) => Buffer.from(base[f]), 'self.skipWaiting();')],
   ];
   for (const [what, release] of changes) assert.notEqual(release, first, what);
 });
