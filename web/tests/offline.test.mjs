@@ -197,4 +197,37 @@ describe('a new build at the same address', {skip: missing || false}, () => {
     }, old.name);
     await context.close();
   });
+  // A release one of whose files cannot be fetched is not installed at all: the release
+  // before stays whole, in use and in its cache.
+  test('a build with a file missing on the host is not taken, the one before stays', async () => {
+    const context = await web.context({viewport: {width: 1280, height: 720}});
+    const page = await openGame(context, web.url + '/?adms=300');
+    const current = releaseOf(site);
+    await releaseReady(page, current.name);
+    const version = versionIn(site);
+    const {folder, release} = anotherBuild(dir, site, version + '.3');
+    const lost = release.files.find((f) => f.startsWith('content/sounds/'));
+    fs.rmSync(path.join(folder, lost));
+    swapIn(site, folder);
+    const outcome = await page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      await r.update().catch(() => {});
+      const w = r.installing;
+      if (!w) return 'nothing installing';
+      const settled = () => w.state === 'redundant' || w.state === 'activated';
+      await new Promise((done) => {
+        if (settled()) done();
+        w.addEventListener('statechange', () => settled() && done());
+      });
+      return {installed: w.state, active: r.active && r.active !== w ? r.active.state : 'replaced'};
+    });
+    assert.deepEqual(outcome, {installed: 'redundant', active: 'activated'}, 'the worker before stays active');
+    const names = releaseCaches(await cacheNames(page)).map((k) => k.split(':').pop());
+    assert.deepEqual(names, [current.name]);
+    await page.reload();
+    await started(page);
+    assert.equal(await versionOf(page), version);
+    assert.ok((await fetched(page, 'index.html')).includes(`content="${version}"`));
+    await context.close();
+  });
 });
