@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web build into web/dist/, a folder to serve as static files:
-#   index.html, page/ (the host page's scripts), escape-room.js/.wasm/.data, content/.
+#   index.html, page/ (the host page's scripts), escape-room.js/.wasm/.data, content/, and
+#   the web app's manifest.webmanifest, sw.js (the offline worker) and icons/.
 # It also lays out build/web/probe-site/ and build/web/services-site/, the check scenes
 # that the browser test runs.
 # Uses Debian's emscripten (emcmake, emcc); nothing is downloaded.
@@ -113,9 +114,27 @@ lay_out() {
   node "$root/web/page-head.mjs" "$site" "$scene/scene.json"
 }
 
+# Makes a game's folder an installable app that plays offline (web/web-app.mjs): its icons
+# drawn from the desktop package's icon (by the native build's escape-svg2png; the SVG
+# alone when that cannot be built), the manifest, and the service worker that keeps the
+# files the page uses under the release's version and content hash.
+make_web_app() {
+  local site=$1 svg=$root/packaging/com.tarvobrennock.stargazershouse.svg
+  local svg2png=$root/build/default/tools/svg2png/escape-svg2png
+  mkdir -p "$site/icons"
+  cp "$svg" "$site/icons/icon.svg"
+  if (cmake --preset default >/dev/null && cmake --build "$root/build/default" --target escape-svg2png -j4 >/dev/null) 2>/dev/null; then
+    for size in 192 512; do "$svg2png" "$svg" "$site/icons/icon-$size.png" "$size"; done
+  else
+    echo "build-web: escape-svg2png could not be built; the app's icon is the SVG alone" >&2
+  fi
+  node "$root/web/web-app.mjs" "$site"
+}
+
 if [ "$what" = --scene ]; then
   cmake --build "$build" --target escape-room-web -j4
   lay_out "$site_dir" "$build/module-game" "$scene_dir"
+  make_web_app "$site_dir"
   echo "build-web: the game $game in $site_dir/ (serve it as static files, e.g. python3 -m http.server -d $site_dir)"
   exit 0
 fi
@@ -132,5 +151,6 @@ fi
 if [ "$what" != "--probe-only" ]; then
   cmake --build "$build" --target escape-room-web -j4
   lay_out "$site_dir" "$build/module-game" "$scene_dir"
+  make_web_app "$site_dir"
   echo "build-web: the game in web/dist/ (serve it as static files, e.g. python3 -m http.server -d web/dist)"
 fi

@@ -31,8 +31,8 @@ PACKAGES=(
   xvfb xauth imagemagick xdotool
   # the desktop install's and the Debian package's checks (tools/package.sh)
   desktop-file-utils appstream dpkg-dev fakeroot lintian
-  # web build and its browser tests
-  emscripten chromium
+  # web build and its browser tests, the portal's zip (tools/package-web.sh)
+  emscripten chromium zip
 )
 
 # Node.js comes from Debian unless the machine already has one (with its own npm).

@@ -445,6 +445,32 @@ function counted(response, onBytes) {
   return new Response(response.body.pipeThrough(counter), {headers: response.headers, status: response.status});
 }
 
+// ---- Offline play ---------------------------------------------------------------------
+// The build names the game's service worker in the page's head (web/web-app.mjs); once the
+// game runs, the page registers it, relative to the page, so that the next starts need no
+// network. Where no worker can be had (a browser without them, a page not served from a
+// secure address, a portal's frame of another site whose storage is kept apart) the game
+// plays on as it does online: the console says why, as information, nothing more.
+// registerOffline({doc, serviceWorker, log}) -> Promise of 'registered', 'none' (the page
+// names no worker), 'unavailable' or 'refused'.
+export async function registerOffline({doc = document, serviceWorker = globalThis.navigator?.serviceWorker,
+  log = (line) => console.info(line)} = {}) {
+  const meta = doc.querySelector('meta[name="escape-service-worker"]');
+  const worker = meta && meta.getAttribute('content');
+  if (!worker) return 'none';
+  if (!serviceWorker || typeof serviceWorker.register !== 'function') {
+    log('Offline play is not available here: this browser keeps no service worker for this page.');
+    return 'unavailable';
+  }
+  try {
+    await serviceWorker.register(worker, {scope: './'});
+    return 'registered';
+  } catch (error) {
+    log('Offline play is not available here: ' + describeError(error));
+    return 'refused';
+  }
+}
+
 // ---- The page -------------------------------------------------------------------------
 function runPage() {
   // First of all, as it needs nothing else: the game's data folder (see openDataFolder).
@@ -550,6 +576,8 @@ function runPage() {
     status.textContent = '';
     canvas.focus();
     game.vesta_call(params.has('domain') ? params.get('domain') : window.location.hostname);
+    // After the start, so that keeping the files for offline play takes nothing from it.
+    registerOffline();
   };
   game.onGameFailed = (why) => {
     loading = false;

@@ -9,74 +9,16 @@ import path from 'node:path';
 import {before, describe, test} from 'node:test';
 
 import {
-  browserSuite, cameraOf, clickWorld, logLines, meanColourIn, nextFrames, openGame, readScene, repo, settleAds,
-  SHOTS, SITES, waitForLog, worldOf,
+  adControllerSettled, canvasPath, countSyncs, findObject, newGame as newGameFrom, sceneFile, syncsAbove, twoRoomWalk,
+  under,
+} from './game-walk.mjs';
+import {
+  browserSuite, cameraOf, clickWorld, logLines, meanColourIn, nextFrames, openGame, repo, settleAds, SHOTS, SITES,
+  waitForLog, worldOf,
 } from './harness.mjs';
 
 const site = SITES.game;
 const shots = SHOTS;
-const sceneFile = path.join(repo, 'content/scene.json');
-const scene = () => readScene(sceneFile);
-
-function child(node, objectPath) {
-  for (const step of objectPath.split('/').filter(Boolean)) {
-    node = (node.children || []).find((c) => c.name === step);
-    if (!node) return null;
-  }
-  return node;
-}
-
-// The path of the canvas object ("" for the root): Global names it in its "Canvas" field.
-function canvasPath() {
-  const find = (n) => (n.components || []).find((c) => c.type === 'Global') || (n.children || []).map(find).find(Boolean);
-  const global = find(scene().root);
-  assert.ok(global && typeof global.Canvas === 'string', 'the scene has Global with its Canvas');
-  return global.Canvas === '#root' ? '' : global.Canvas;
-}
-const under = (canvas, p) => (canvas ? `${canvas}/${p}` : p);
-
-// Under `prefix`, the path of the first object whose own data names `text` (a button bound
-// to an operation names it in its component fields).
-function findObject(prefix, text) {
-  const visit = (n, p) => {
-    if (JSON.stringify({...n, children: undefined}).includes(text)) return p;
-    for (const c of n.children || []) {
-      const found = visit(c, `${p}/${c.name}`);
-      if (found) return found;
-    }
-    return null;
-  };
-  const found = visit(child(scene().root, prefix) || {}, prefix).replace(/^\//, '');
-  assert.ok(found, `the bundled scene has an object under ${prefix} that names ${text}`);
-  return found;
-}
-
-// A walk of two steps from room 1 by the inventory arrows, never back the way it came.
-function twoRoomWalk(canvas) {
-  const rooms = {};
-  for (const c of child(scene().root, canvas).children || []) {
-    const m = /^Bg(\d+)$/.exec(c.name);
-    const enter = m && (c.components || []).find((k) => k.type === 'Bg_Enter');
-    if (enter) rooms[m[1]] = {left: enter.left_bg_num || 0, right: enter.right_bg_num || 0};
-  }
-  const walk = [];
-  let at = 1, from = 0;
-  for (let step = 0; step < 2; ++step) {
-    const r = rooms[at];
-    assert.ok(r, `room view Bg${at} with its Bg_Enter`);
-    const side = r.right && r.right !== from ? 'right' : r.left && r.left !== from ? 'left' : null;
-    assert.ok(side, `room ${at} leads on to another room`);
-    walk.push({arrow: under(canvas, `inventory/${side}_arw`), to: r[side]});
-    from = at;
-    at = r[side];
-  }
-  return walk;
-}
-
-const countSyncs = (lines) => lines.filter((l) => l === 'page call: SyncFiles()').length;
-const syncsAbove = (page, n) =>
-  page.waitForFunction((k) => window.escapeLog.filter((l) => l === 'page call: SyncFiles()').length > k, n);
-
 
 const missing = fs.existsSync(sceneFile) ? null : 'content/scene.json is not there yet (the bundled game is still being made)';
 
@@ -90,24 +32,7 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
     canvas = canvasPath();
   });
 
-  // Once the game has its ad controller (or has none), every ad point shows its ad at once
-  // instead of a fallback ad seconds later, in the middle of the walk.
-  async function adControllerSettled(page) {
-    await page.waitForFunction(
-      () => window.escapeLog.some((l) => /json_loaded|not_load_json/.test(l)),
-      null, {timeout: 10000});
-  }
-
-  // A new game from the title page: the instructions button shows the instructions (no
-  // game is in progress), whose start button plays.
-  async function newGame(page) {
-    const title = under(canvas, 'Title');
-    await clickWorld(page, worldOf(sceneFile, findObject(`${title}/Play_Page`, 'inst_fun')), camera);
-    await nextFrames(page, 10);
-    await page.screenshot({path: path.join(shots, 'game-instructions.png')});
-    await clickWorld(page, worldOf(sceneFile, findObject(title, 'play_fun')), camera);
-    await settleAds(page);
-  }
+  const newGame = (page) => newGameFrom(page, {camera, canvas, shot: path.join(shots, 'game-instructions.png')});
 
   test("the page names the release's version, project()'s in CMakeLists.txt", () => {
     const release = /project\(escape_room VERSION ([0-9.]+)/.exec(fs.readFileSync(path.join(repo, 'CMakeLists.txt'), 'utf8'));

@@ -125,15 +125,20 @@ export async function brightestIn(page, [x, y], [w, h], camera) {
   }, [a, b]);
 }
 
-// A browser context that reaches only `origin` (the test's own server): any other request
-// is answered by `answers` (address substring -> {status, contentType, body}) or refused,
-// and is recorded in context.outsideRequests.
+// A browser context that reaches only `origin` (the test's own server, or a list of them):
+// any other request is answered by `answers` (address substring -> {status, contentType,
+// body}) or refused, and is recorded in context.outsideRequests.
 export async function localContext(browser, origin, {answers = {}, ...options} = {}) {
-  const context = await browser.newContext(options);
+  return keepLocal(await browser.newContext(options), origin, answers);
+}
+
+// The same for a context made otherwise (a persistent one, with a profile of its own).
+export async function keepLocal(context, origin, answers = {}) {
+  const origins = [].concat(origin);
   context.outsideRequests = [];
   await context.route('**/*', (route) => {
     const url = route.request().url();
-    if (url.startsWith(origin + '/') || url.startsWith('blob:') || url.startsWith('data:')) return route.continue();
+    if (origins.some((o) => url.startsWith(o + '/')) || url.startsWith('blob:') || url.startsWith('data:')) return route.continue();
     context.outsideRequests.push(url);
     const key = Object.keys(answers).find((k) => url.includes(k));
     if (key) return route.fulfill(answers[key]);

@@ -20,7 +20,9 @@ describe('the road of the bundled game in the browser', () => {
   const web = browserSuite(site, {shots});
 
   test('the walkthrough, every step as the headless run takes it', async () => {
-    const context = await web.context({viewport: {width: 1280, height: 720}});
+    // Without the offline worker, which would fetch every file of the folder into its cache
+    // (all the more-games icons too): the requests counted below are the page's own.
+    const context = await web.context({viewport: {width: 1280, height: 720}, serviceWorkers: 'block'});
     // The game's clock runs at twice the page's: the road's three minutes of game time take
     // one and a half. The game steps by the time since its last frame (as on a slow machine,
     // a thirtieth of a second a frame at 60 frames a second), and every wait of the script is
