@@ -138,6 +138,22 @@ TEST_F(Lifecycle, TheSkipButtonComesTenSecondsAfterTheViewOpensWithTheAdNotice) 
     EXPECT_FALSE(active("inventory/ad_alert"));
 }
 
+TEST_F(Lifecycle, TheSkipNoticeSaysWhatTheSkipDoesOnEachPlatform) {
+    // The web page's skip shows an ad; the desktop's skips at once with none.
+    const struct {
+        PlatformKind platform;
+        bool adWords;
+    } cases[] = {{PlatformKind::Web, true}, {PlatformKind::Desktop, false}};
+    for (const auto& c : cases) {
+        start("TwoMarks", json::object(), c.platform);
+        openView();
+        wait(10.1);
+        ASSERT_TRUE(active("inventory/ad_alert"));
+        EXPECT_EQ(active("inventory/ad_alert/label"), c.adWords) << static_cast<int>(c.platform);
+        EXPECT_EQ(active("inventory/ad_alert/label_desktop"), !c.adWords) << static_cast<int>(c.platform);
+    }
+}
+
 TEST_F(Lifecycle, TheAdNoticeSlidesInOncePerRunAndNeverOnThePhone) {
     start();
     openView();
