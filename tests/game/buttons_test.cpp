@@ -183,6 +183,9 @@ TEST_F(Menu, TheHintEntryOnEveryBuildGivesThePlacesHintsOneAtATime) {
         // Every entry lies left of the inventory column, the walkthrough's too where it shows.
         const char* last = platform == PlatformKind::Desktop ? "Menu/bg_sound" : "Menu/Walkthrough";
         EXPECT_LT(at(last).spriteBounds().max.x, at("inventory/column").spriteBounds().min.x);
+        // and the open tray clear of the store banner (shown on the web page and the desktop).
+        if (active("inventory/Android_banner"))
+            EXPECT_GT(at("Menu/tray").spriteBounds().min.x, at("inventory/Android_banner").spriteBounds().max.x);
 
         const Hints* hall = at("hints/panel").get<Hint_Panel>()->hints_for(at("Bg1"));
         ASSERT_NE(hall, nullptr);
