@@ -217,6 +217,20 @@ TEST_F(Lifecycle, WithoutTheClueThereIsNoSkipAndNoSuccess) {
     EXPECT_TRUE(Global::code_arr[3]);
 }
 
+TEST_F(Lifecycle, ThePiecesTakeNoPressWhileTheSettingsMenuIsOpenOverTheView) {
+    // The menu stays out over a view (its hints are for the view): a press meant for it
+    // never moves a piece under its tray.
+    start();
+    openView();
+    Global::menu_open = true;
+    solve();
+    EXPECT_FALSE(Global::code_arr[3]);
+    EXPECT_EQ(pro(1), 0);
+    Global::menu_open = false;
+    solve();
+    EXPECT_TRUE(Global::code_arr[3]);
+}
+
 TEST_F(Lifecycle, ASuccessSetsItsFlagsSavesThemAndOpensTheWay) {
     start("TwoMarks", {{"saw_another_hint", 7}, {"iobj_remove", "5"}});
     openView();
