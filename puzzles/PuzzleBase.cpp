@@ -93,7 +93,7 @@ void PuzzleBase::onUpdate() {
     if (accepts(hit)) on_pick();
 }
 
-bool PuzzleBase::pick_open() const { return move && Global::zoom; }
+bool PuzzleBase::pick_open() const { return move && Global::zoom && !Global::menu_open; }
 
 bool PuzzleBase::accepts(eng::GameObject target) const {
     switch (row().pick) {

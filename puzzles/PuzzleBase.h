@@ -39,7 +39,8 @@
 //
 // Input: two paths, and a new puzzle picks by what the player touches.
 // - The every-frame pick (kRow.pick, run in onUpdate): on the frame the pointer goes down,
-//   while pick_open() (`move` and Global::zoom), the base ray-casts at the pointer and gives
+//   while pick_open() (`move` and Global::zoom, and the settings menu, which stays out over a
+//   view, closed), the base ray-casts at the pointer and gives
 //   the topmost collider to the skip or, when accepts() takes it, to on_pick(); only a press
 //   that began after the view opened counts (the press that opened it, even one that went
 //   down and up in one frame, never reaches a piece in it). For boards of

@@ -24,6 +24,6 @@ void register_puzzles(eng::ComponentRegistry& registry) {
         registry.add(*t);
     Global::addPart({.area = "puzzles",
                      .ops = {{"shake_effect", &Global::shake_effect, "shakes the whole picture with the refused-press sound (a refused move)"},
-                             {"skip_ad_alert_show", &Global::skip_ad_alert_show, "slides in the notice that the skip shows a short ad (once per run, never on the phone)"},
+                             {"skip_ad_alert_show", &Global::skip_ad_alert_show, "slides in the notice of what a skip does: a short ad on the web page, at once on the desktop (once per run, never on the phone)"},
                              {"ad_alert_hide", &Global::ad_alert_hide, "takes that notice away (10 s later)"}}});
 }

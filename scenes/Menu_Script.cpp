@@ -1,6 +1,7 @@
 #include "scenes/Menu_Script.h"
 
 #include "platform/engine.h"
+#include "scenes/Hints.h"
 #include "services/EMP_Script.h"
 #include "services/web_links.h"
 #include "state/Global.h"
@@ -8,7 +9,8 @@
 
 const eng::ComponentType& Menu_Script::Type() {
     static const eng::ComponentType t = eng::describe<Menu_Script>("Menu_Script")
-        .about("The settings menu: the settings button (\"setting_btn\") slides it in and out; its entries are the walkthrough and the music and sound switches.")
+        .about("The settings menu: the settings button (\"setting_btn\") slides it in and out; its entries are the hints, the sound and music switches and the walkthrough.")
+        .field("hint_panel", &Menu_Script::hint_panel, "on the hint entry (\"Hint\"): the hint panel it opens")
         .op("clk_enab_fun", &Menu_Script::clk_enab_fun, "takes presses again (the menu's shared press gate)")
         .op("menu_closed", &Menu_Script::menu_closed, "the end of the slide out: the menu counts as closed and its entries hide");
     return t;
@@ -41,19 +43,20 @@ void Menu_Script::onPointerUp(const eng::PointerEvent&) {
             invoke("menu_closed", 0.3f);
         } else {
             Global::menu_open = true;
-            engine().tweens().moveLocalX(menu, menu_open_x, 0.3f);
+            engine().tweens().moveLocalX(menu, open_x(engine().platform()), 0.3f);
             game::hide(self.find("on"));
             game::show(self.find("close"));
             // The walkthrough entry only where there is one: the web page and the phone's video.
-            const eng::PlatformKind p = engine().platform();
-            const bool walkthrough = p == eng::PlatformKind::Web || p == eng::PlatformKind::Android;
-            for (const char* entry : {"Walkthrough", "sfx_sound", "bg_sound"})
+            const bool walkthrough = has_walkthrough(engine().platform());
+            for (const char* entry : {"Hint", "Walkthrough", "sfx_sound", "bg_sound"})
                 if (walkthrough || std::string_view(entry) != "Walkthrough") game::show(parent.find(entry));
         }
     }
     if (!Global::menu_open) return;
     Global::mouse_enabled = false;
-    if (name == "Walkthrough") {
+    if (name == "Hint") {
+        if (Hint_Panel* panel = hint_panel.get()) panel->show_hint();
+    } else if (name == "Walkthrough") {
         if (engine().platform() == eng::PlatformKind::Web)
             game::openInNewTab(engine(), g->walkthrough);
         else if (auto* emp = g->EMP_Script.get())
@@ -90,5 +93,9 @@ void Menu_Script::clk_enab_fun() { clk_enab = 0; }
 void Menu_Script::menu_closed() {
     Global::menu_open = false;
     eng::GameObject parent = gameObject().parent();
-    for (const char* entry : {"Walkthrough", "sfx_sound", "bg_sound"}) game::hide(parent.find(entry));
+    for (const char* entry : {"Hint", "Walkthrough", "sfx_sound", "bg_sound"}) game::hide(parent.find(entry));
 }
+
+bool Menu_Script::has_walkthrough(eng::PlatformKind p) { return p == eng::PlatformKind::Web || p == eng::PlatformKind::Android; }
+
+float Menu_Script::open_x(eng::PlatformKind p) { return has_walkthrough(p) ? menu_open_x_walkthrough : menu_open_x; }

@@ -71,7 +71,7 @@ void Screen_Script::dim_behind_menu() {
     const eng::GameObject menu = g ? g->canvas("Menu") : eng::GameObject{};
     if (Global::menu_open && menu.activeInHierarchy()) {
         const float x = menu.localPosition().x;
-        open = std::clamp((Menu_Script::menu_closed_x - x) / (Menu_Script::menu_closed_x - Menu_Script::menu_open_x),
+        open = std::clamp((Menu_Script::menu_closed_x - x) / (Menu_Script::menu_closed_x - Menu_Script::open_x(engine().platform())),
                           0.0f, 1.0f);
     }
     dim->color.a = dim_alpha * open;

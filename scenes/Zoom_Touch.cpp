@@ -139,7 +139,7 @@ void Zoom_Touch::open_view(Global& view_global) {
     Global::zoom = true;
     current_zoom_mc = gameObject();
     set_cursor(0);
-    game::hide(g->canvas("Menu"));
+    // The settings menu stays: its hints are for the view too.
     game::hide(g->canvas("Bg" + std::to_string(Global::current_bg)));
     game::hide(g->canvas("inventory/left_arw"));
     game::hide(g->canvas("inventory/right_arw"));

@@ -6,6 +6,7 @@
 #include "scenes/Click_fun.h"
 #include "scenes/Container_Zoom.h"
 #include "scenes/Custom_Script.h"
+#include "scenes/Hints.h"
 #include "scenes/Menu_Script.h"
 #include "scenes/Press_Look.h"
 #include "scenes/Screen_Script.h"
@@ -16,7 +17,8 @@
 void register_scenes(eng::ComponentRegistry& registry) {
     for (const eng::ComponentType* t : {
              &AudioManager::Type(), &Custom_Script::Type(), &Press_Look::Type(), &Screen_Script::Type(), &Title::Type(), &Bg_Enter::Type(), &Bgmove::Type(),
-             &Zoom_Touch::Type(), &Container_Zoom::Type(), &Click_fun::Type(), &Menu_Script::Type()})
+             &Zoom_Touch::Type(), &Container_Zoom::Type(), &Click_fun::Type(), &Menu_Script::Type(),
+             &Hints::Type(), &Hint_Panel::Type()})
         registry.add(*t);
     Global::addPart({.area = "scenes",
                      .ops = {{"mouse_enab_fun", &Global::mouse_enab_fun, "opens the input gate again (scheduled 0.2 or 0.3 s after an action)"},

@@ -58,7 +58,6 @@ void open_inner_view(Global& g, int k, eng::GameObject box) {
     Global::inner_open = true;
     Global::current_inner_box = box;
     eng::GameObject zc = g.zoom_container;
-    game::hide(g.canvas("Menu"));
     if (Global::current_zoom != 0) game::hide(zc.find("zoom" + std::to_string(Global::current_zoom)));
     game::hide(g.canvas("Bg" + std::to_string(Global::current_bg)));
     game::hide(g.canvas("inventory/left_arw"));

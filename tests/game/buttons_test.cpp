@@ -2,6 +2,9 @@
 // switches, the walkthrough entry per platform, one generic button at a time, the menu
 // blocking them, the links, the sound button, number-lock wheels and opening addresses.
 #include "scenes/Click_fun.h"
+#include "scenes/Hints.h"
+#include "scenes/Menu_Script.h"
+#include "scenes/view_navigation.h"
 #include "services/web_links.h"
 #include "services/NativeDialog.h"
 #include "tests/game/game_support.h"
@@ -36,7 +39,8 @@ protected:
     // The menu's entries; the walkthrough is one only where there is a walkthrough (web, phone).
     bool entriesShown() {
         const bool walkthrough = engine->platform() != PlatformKind::Desktop;
-        return active("Menu/Walkthrough") == walkthrough && active("Menu/sfx_sound") && active("Menu/bg_sound");
+        return active("Menu/Walkthrough") == walkthrough && active("Menu/Hint") && active("Menu/sfx_sound") &&
+               active("Menu/bg_sound");
     }
 };
 
@@ -167,6 +171,65 @@ TEST_F(Menu, TheWalkthroughEntryPerPlatform) {
             EXPECT_TRUE(backend->openedUrls().empty());
         }
     }
+}
+
+TEST_F(Menu, TheHintEntryOnEveryBuildGivesThePlacesHintsOneAtATime) {
+    for (const PlatformKind platform : {PlatformKind::Desktop, PlatformKind::Web, PlatformKind::Android}) {
+        SCOPED_TRACE(static_cast<int>(platform));
+        launch(Launch().on(platform));
+        start();
+        tap("Menu/setting_btn", 0.35);
+        ASSERT_TRUE(entriesShown());
+        // Every entry lies left of the inventory column, the walkthrough's too where it shows.
+        const char* last = platform == PlatformKind::Desktop ? "Menu/bg_sound" : "Menu/Walkthrough";
+        EXPECT_LT(at(last).spriteBounds().max.x, at("inventory/column").spriteBounds().min.x);
+        // and the open tray clear of the store banner (shown on the web page and the desktop).
+        if (active("inventory/Android_banner"))
+            EXPECT_GT(at("Menu/tray").spriteBounds().min.x, at("inventory/Android_banner").spriteBounds().max.x);
+
+        const Hints* hall = at("hints/panel").get<Hint_Panel>()->hints_for(at("Bg1"));
+        ASSERT_NE(hall, nullptr);
+        ASSERT_EQ(hall->hints.size(), 3u);
+        tap("Menu/Hint", 0.35);
+        ASSERT_TRUE(active("hints/panel"));
+        EXPECT_EQ(at("hints/panel/title").text()->text, "Hint 1 of 3");
+        EXPECT_EQ(at("hints/panel/text").text()->text, hall->hints[0]);
+        for (size_t i = 1; i < 3; ++i) {
+            EXPECT_TRUE(active("hints/panel/more"));
+            click("hints/panel/more");
+            EXPECT_EQ(at("hints/panel/text").text()->text, hall->hints[i]);
+        }
+        EXPECT_FALSE(active("hints/panel/more"));  // the answer was the last
+        click("hints/panel/close");
+        EXPECT_FALSE(active("hints/panel"));
+    }
+}
+
+TEST_F(Menu, AViewsHintsAreItsOwnAndAViewWithoutHintsSaysSo) {
+    start();
+    click("Bg1/clok1");
+    wait(0.35);
+    ASSERT_TRUE(Global::zoom);
+    ASSERT_TRUE(active("Menu/setting_btn"));  // the menu stays out over the view
+    tap("Menu/setting_btn", 0.35);
+    tap("Menu/Hint", 0.35);
+    const Hint_Panel& panel = *at("hints/panel").get<Hint_Panel>();
+    const Hints* clock = panel.hints_for(at("zoom_container/zoom1"));
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(at("hints/panel/text").text()->text, clock->hints[0]);
+    EXPECT_EQ(panel.given(at("Bg1")), 0);  // the room's are untouched
+    click("hints/panel/close");
+    tap("Menu/setting_btn", 0.35);
+
+    // The star chart is a clue: no hints of its own.
+    wait(0.35);
+    ASSERT_EQ(game::go_to_room(*global, 3, 10), "");
+    ASSERT_EQ(panel.hints_for(at("zoom_container/zoom10")), nullptr);
+    tap("Menu/setting_btn", 0.35);
+    tap("Menu/Hint", 0.35);
+    EXPECT_EQ(at("hints/panel/title").text()->text, "Hints");
+    EXPECT_EQ(at("hints/panel/text").text()->text, panel.none_text);
+    EXPECT_FALSE(active("hints/panel/more"));
 }
 
 class Buttons : public Menu {};

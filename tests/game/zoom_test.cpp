@@ -65,7 +65,8 @@ TEST_F(Zoom, EveryTriggerOpensItsViewAndTheCloseButtonBringsTheRoomBack) {
         EXPECT_EQ(component<Zoom_Touch>(t.path)->zoom_num, t.zoom);
         EXPECT_EQ(Zoom_Touch::current_zoom_mc, at(t.path));
         EXPECT_TRUE(active(view));
-        for (const char* hidden : {"Menu", "inventory/left_arw", "inventory/right_arw"}) EXPECT_FALSE(active(hidden)) << hidden;
+        for (const char* hidden : {"inventory/left_arw", "inventory/right_arw"}) EXPECT_FALSE(active(hidden)) << hidden;
+        EXPECT_TRUE(active("Menu"));  // the settings menu stays out: its hints are for the view
         EXPECT_FALSE(active(room));
         EXPECT_TRUE(active("zoom_container/bg"));
         EXPECT_EQ(scaleOf("zoom_container/bg"), (Vec3{100, 100, 100}));
@@ -289,7 +290,7 @@ TEST_F(InnerViews, AnInnerViewOverAZoomViewReturnsToTheZoomView) {
     EXPECT_FALSE(active("zoom_container/ibg"));
     EXPECT_TRUE(container().activeSelf());
     EXPECT_FALSE(active("Bg1"));
-    EXPECT_FALSE(active("Menu"));
+    EXPECT_TRUE(active("Menu"));  // with its hints for the view
     frames(1);
     EXPECT_TRUE(active("zoom_container/zoom_close"));
 
@@ -303,7 +304,7 @@ TEST_F(InnerViews, AnInnerViewOverTheRoomReturnsToTheRoom) {
     start();
     game::open_inner_view(*global, 1, container());
     EXPECT_FALSE(active("Bg1"));
-    EXPECT_FALSE(active("Menu"));
+    EXPECT_TRUE(active("Menu"));  // with its hints for the inner view
     EXPECT_FALSE(active("inventory/left_arw"));
     frames(1);
     click("zoom_container/zoom_close");

@@ -138,6 +138,22 @@ TEST_F(Lifecycle, TheSkipButtonComesTenSecondsAfterTheViewOpensWithTheAdNotice) 
     EXPECT_FALSE(active("inventory/ad_alert"));
 }
 
+TEST_F(Lifecycle, TheSkipNoticeSaysWhatTheSkipDoesOnEachPlatform) {
+    // The web page's skip shows an ad; the desktop's skips at once with none.
+    const struct {
+        PlatformKind platform;
+        bool adWords;
+    } cases[] = {{PlatformKind::Web, true}, {PlatformKind::Desktop, false}};
+    for (const auto& c : cases) {
+        start("TwoMarks", json::object(), c.platform);
+        openView();
+        wait(10.1);
+        ASSERT_TRUE(active("inventory/ad_alert"));
+        EXPECT_EQ(active("inventory/ad_alert/label"), c.adWords) << static_cast<int>(c.platform);
+        EXPECT_EQ(active("inventory/ad_alert/label_desktop"), !c.adWords) << static_cast<int>(c.platform);
+    }
+}
+
 TEST_F(Lifecycle, TheAdNoticeSlidesInOncePerRunAndNeverOnThePhone) {
     start();
     openView();
@@ -197,6 +213,20 @@ TEST_F(Lifecycle, WithoutTheClueThereIsNoSkipAndNoSuccess) {
     openView();
     wait(10);
     EXPECT_TRUE(skipShown());
+    solve();
+    EXPECT_TRUE(Global::code_arr[3]);
+}
+
+TEST_F(Lifecycle, ThePiecesTakeNoPressWhileTheSettingsMenuIsOpenOverTheView) {
+    // The menu stays out over a view (its hints are for the view): a press meant for it
+    // never moves a piece under its tray.
+    start();
+    openView();
+    Global::menu_open = true;
+    solve();
+    EXPECT_FALSE(Global::code_arr[3]);
+    EXPECT_EQ(pro(1), 0);
+    Global::menu_open = false;
     solve();
     EXPECT_TRUE(Global::code_arr[3]);
 }

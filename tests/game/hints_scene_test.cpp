@@ -1,0 +1,42 @@
+// What the loader reports about a scene's hints: a place holds one to three hints, none of
+// them empty, and a scene with any other is refused with the object's path.
+#include "app/game_hooks.h"
+#include "platform/loader/scene_loader.h"
+#include "platform/null_backend.h"
+#include "tests/game/game_support.h"
+
+namespace gametest {
+namespace {
+
+std::vector<std::string> problemsOf(const std::string& objects) {
+    eng::NullBackend backend;
+    eng::Engine engine(backend);
+    registerGameComponents(engine.registry());
+    const eng::LoadResult r = eng::loadSceneFromString(
+        engine, R"({"root": {"children": [{"name": "Bg1"}, )" + objects + "]}}", contentDir(), "t.json");
+    std::vector<std::string> out;
+    for (const auto& p : r.problems) out.push_back(p.text());
+    return out;
+}
+
+TEST(HintsScene, APlaceHoldsOneToThreeHintsNoneEmpty) {
+    const struct {
+        const char* what;
+        std::string hints;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"one", R"(["a nudge"])", {}},
+        {"three", R"(["a nudge", "the clue", "the answer"])", {}},
+        {"none", "[]", {"t.json: h: Hints.hints: 0 hints; a place has 1 to 3"}},
+        {"four", R"(["a", "b", "c", "d"])", {"t.json: h: Hints.hints: 4 hints; a place has 1 to 3"}},
+        {"an empty one", R"(["a", ""])", {"t.json: h: Hints.hints[1]: an empty hint"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(problemsOf(R"({"name": "h", "components": [{"type": "Hints", "place": "Bg1", "hints": )" + c.hints + "}]}"),
+                  c.problems);
+    }
+}
+
+}  // namespace
+}  // namespace gametest
