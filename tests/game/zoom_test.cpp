@@ -407,6 +407,17 @@ TEST_F(Zoom, TheSkipButtonCoversNoControlOfAnyView) {
     EXPECT_GT(views, 20) << "the bundled game's zoom views";
 }
 
+// The fuse is revealed by the painting hanging askew: it lies in the hollow that the solved
+// painting shows, not on the wallpaper beside it.
+TEST_F(Zoom, TheFuseLiesInTheHollowBehindThePainting) {
+    const eng::Rect look = at("Bg1/pntg2/object").spriteBounds();
+    const eng::Rect fuse = at("Bg1/obj9").spriteBounds();
+    EXPECT_TRUE(look.contains(fuse.min) && look.contains(fuse.max))
+        << "the fuse (" << fuse.min.x << ", " << fuse.min.y << " to " << fuse.max.x << ", " << fuse.max.y
+        << ") lies outside the solved painting (" << look.min.x << ", " << look.min.y << " to " << look.max.x << ", "
+        << look.max.y << ")";
+}
+
 }  // namespace
 }  // namespace gametest
 
