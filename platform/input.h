@@ -25,7 +25,7 @@ public:
     bool keyWentDown(Key k) const;
 
     // On a touch screen, the smallest target a finger can hit, in reference pixels (0: the
-    // pointer hits colliders exactly). The backend sets it from the screen: 44 CSS px on a
+    // pointer hits colliders exactly). The backend sets it from the screen: 48 CSS px on a
     // phone's page. Presses and hovering then treat every collider as at least this large
     // on each side (grown about its centre); the topmost rule is unchanged.
     void setMinimumTarget(float referencePixels) { minimumTarget_ = referencePixels > 0 ? referencePixels : 0; }

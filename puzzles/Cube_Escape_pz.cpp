@@ -15,7 +15,8 @@ constexpr float kCubeAfterDrop = 0.5f, kCubeAfterLift = 0.5f, kCubeAfterStep = 0
 
 const eng::ComponentType& Cube_Escape_pz::Type() {
     static const eng::ComponentType t = describe_puzzle<Cube_Escape_pz>("Cube_Escape_pz")
-        .about("Three blocks on two rows of five slots (\"h1\" to \"h10\") and a mover (\"mover\") that carries the lower row; the blocks must stand in order on the lower row.").field("Skip", &PuzzleBase::Skip, puzzle_about::kSkip);
+        .about("Three blocks on two rows of five slots (\"h1\" to \"h10\") and a mover (\"mover\") that carries the lower row; the blocks must stand in order on the lower row.").field("Skip", &PuzzleBase::Skip, puzzle_about::kSkip)
+        .field("start_slots", &Cube_Escape_pz::start_slots, "the slot each block starts on (block 1's first): three different slots, 1 to 10");
     return t;
 }
 
@@ -35,7 +36,27 @@ int Cube_Escape_pz::mover_column() const {
     return p ? p->pos : kCubeStartColumn;
 }
 
+namespace {
+bool valid_start(const std::vector<int>& slots, int blocks) {
+    if (static_cast<int>(slots.size()) != blocks) return false;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i] < 1 || slots[i] > kCubeSlots) return false;
+        for (size_t j = 0; j < i; ++j)
+            if (slots[j] == slots[i]) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void Cube_Escape_pz::set_up() {
+    if (valid_start(start_slots, total_objects)) {
+        pos_arr.fill(0);
+        for (int k = 1; k <= total_objects; ++k) {
+            const int n = start_slots[static_cast<size_t>(k - 1)];
+            pos_arr[static_cast<size_t>(n)] = k;
+            b_pos_arr[static_cast<size_t>(k)] = n;
+        }
+    }
     for (int n = 1; n <= kCubeSlots; ++n) {
         eng::GameObject s = slot(n);
         puzzle::ensure_collider(s);
@@ -166,6 +187,8 @@ void Cube_Escape_pz::reset_pieces() {
 
 void Cube_Escape_pz::check_scene(const eng::StagedNode& self, const eng::CheckReport& report) const {
     PuzzleBase::check_scene(self, report);
+    if (!valid_start(start_slots, total_objects))
+        report("", "start_slots: " + std::to_string(total_objects) + " different slots from 1 to 10, one for each block");
     for (int n = 1; n <= kCubeSlots; ++n)
         if (!self.childNamed("h" + std::to_string(n))) report("", "no slot 'h" + std::to_string(n) + "'");
     for (int k = 1; k <= total_objects; ++k)

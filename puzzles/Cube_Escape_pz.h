@@ -1,5 +1,6 @@
-// Cube_Escape_pz: three blocks start on an upper row of five slots ("h1" to "h5"; slot 1
-// holds block 1, slot 3 block 2, slot 5 block 3); below lies a lower row ("h6" to "h10",
+// Cube_Escape_pz: three blocks start on an upper row of five slots ("h1" to "h5"; by default
+// slot 1 holds block 1, slot 3 block 2, slot 5 block 3; `start_slots` gives other slots, three
+// different ones from 1 to 10, block 1's first, so a scene sets how far the answer is); below lies a lower row ("h6" to "h10",
 // slot N + 5 under slot N). A press on a slot drops its block into the empty slot below or
 // lifts it into the empty slot above; the mover ("mover", column 2 to 4, starting at 3)
 // steps one column with its buttons ("btn1" down, "btn2" up: fixed beside the rail, so that
@@ -16,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "puzzles/PuzzleBase.h"
 
@@ -27,6 +29,7 @@ public:
     Cube_Escape_pz();
 
     int total_buttons = 2;
+    std::vector<int> start_slots{1, 3, 5};  // the slot each block starts on, block 1's first
     std::array<int, 14> pos_arr{0, 1, 0, 2, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0};  // block starting on slot N
     std::array<int, 4> b_pos_arr{0, 1, 3, 5};                            // start slot of block k
     eng::GameObject mover;

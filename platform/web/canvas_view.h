@@ -29,7 +29,7 @@ struct CanvasMetrics {
 };
 
 // The smallest target a finger should be given, in CSS px (the usual guideline for touch).
-constexpr float kMinimumTouchCss = 44;
+constexpr float kMinimumTouchCss = 48;
 
 // `css` CSS px in reference pixels for the view drawn in the canvas (0 when it has no area).
 float minimumTargetPixels(const CanvasMetrics& metrics, const Camera& camera, float css);

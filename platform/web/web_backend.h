@@ -60,7 +60,7 @@ public:
     void pointerEvent(InputEvent::Kind kind, Vec2 client, const CanvasMetrics& metrics);
     void keyEvent(InputEvent::Kind kind) { input_.push({kind, {}}); }
     InputQueue& inputQueue() { return input_; }
-    // On a touch screen, 44 CSS px in reference pixels for the canvas as last measured at a
+    // On a touch screen, 48 CSS px in reference pixels for the canvas as last measured at a
     // pointer event (0 with a mouse): the smallest target a finger is given.
     float minimumTarget() const { return minimumTarget_; }
     // While the page shows an ad the game's sound is paused and its input blocked.

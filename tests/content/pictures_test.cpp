@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <map>
 #include <regex>
 #include <set>
@@ -70,6 +71,85 @@ std::vector<std::string> problemsOf(const std::string& svg) {
     return problems;
 }
 
+// A glow (a circle or ellipse filled with a radial gradient that fades to clear) that reaches
+// past its picture's edge is cut there: the soft halo ends in a hard-edged rectangle.
+std::vector<std::string> glowsCutByTheEdge(const std::string& svg) {
+    auto tags = content::tagsOf(svg);
+    auto [w, h] = content::declaredSize(tags);
+    // A room or close-up fills the frame: its edge is the screen's, where nothing shows a cut.
+    if ((w == 1280 && h == 720) || (w == 1000 && h == 600)) return {};
+    std::set<std::string> fading;  // radial gradients whose last stop is clear
+    std::string current;
+    std::string lastOpacity;
+    for (const auto& t : tags) {
+        if (t.name == "radialGradient" && !t.closing) {
+            current = t.find("id") ? *t.find("id") : "";
+            lastOpacity.clear();
+            if (!t.selfClosing) continue;
+        }
+        if (t.name == "stop" && !current.empty()) lastOpacity = t.find("stop-opacity") ? *t.find("stop-opacity") : "1";
+        if (t.name == "radialGradient" && (t.closing || t.selfClosing)) {
+            if (!current.empty() && !lastOpacity.empty() && std::stod(lastOpacity) == 0) fading.insert(current);
+            current.clear();
+        }
+    }
+    static const std::regex translate(R"x(^translate\(\s*(-?[0-9.]+)[ ,]+(-?[0-9.]+)\s*\)$)x");
+    // One offset per open <g>; a group turned or scaled makes its glows' places unknown (NaN),
+    // and those are left alone.
+    std::vector<std::pair<double, double>> offsets{{0, 0}};
+    std::vector<std::string> problems;
+    auto number = [](const content::Tag& t, const char* k) { return t.find(k) ? std::stod(*t.find(k)) : 0.0; };
+    for (const auto& t : tags) {
+        if (t.name == "g") {
+            if (t.closing) {
+                if (offsets.size() > 1) offsets.pop_back();
+                continue;
+            }
+            std::pair<double, double> o = offsets.back();
+            std::smatch m;
+            if (const std::string* tr = t.find("transform")) {
+                if (std::regex_match(*tr, m, translate)) o = {o.first + std::stod(m[1]), o.second + std::stod(m[2])};
+                else o = {NAN, NAN};
+            }
+            if (!t.selfClosing) offsets.push_back(o);
+            continue;
+        }
+        if (t.name != "circle" && t.name != "ellipse") continue;
+        const std::string* fill = t.find("fill");
+        if (!fill || fill->size() < 6 || !fading.count(fill->substr(5, fill->size() - 6))) continue;
+        if (std::isnan(offsets.back().first) || t.find("transform")) continue;
+        const double rx = t.name == "circle" ? number(t, "r") : number(t, "rx");
+        const double ry = t.name == "circle" ? number(t, "r") : number(t, "ry");
+        const double cx = number(t, "cx") + offsets.back().first, cy = number(t, "cy") + offsets.back().second;
+        if (cx - rx < -0.5 || cy - ry < -0.5 || cx + rx > w + 0.5 || cy + ry > h + 0.5)
+            problems.push_back("the glow " + *fill + " at (" + std::to_string(cx) + ", " + std::to_string(cy) +
+                               ") with radius " + std::to_string(rx) + " x " + std::to_string(ry) + " reaches past the picture's edge");
+    }
+    return problems;
+}
+
+TEST(GlowRule, FindsAGlowCutByThePicturesEdge) {
+    const std::string head = R"x(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="220" viewBox="0 0 120 220"><defs><radialGradient id="d" cx="50%" cy="50%" r="50%"><stop offset="0" stop-color="#f3d27a" stop-opacity="0.6"/><stop offset="1" stop-color="#f3d27a" stop-opacity="0"/></radialGradient><radialGradient id="s" cx="50%" cy="50%" r="50%"><stop offset="0" stop-color="#fff"/><stop offset="1" stop-color="#000"/></radialGradient></defs>)x";
+    struct Case {
+        const char* what;
+        std::string body;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a halo wider than the picture", R"x(<circle cx="60" cy="74" r="90" fill="url(#d)"/>)x", true},
+        {"a halo inside it", R"x(<circle cx="60" cy="74" r="58" fill="url(#d)"/>)x", false},
+        {"an ellipse past the bottom", R"x(<ellipse cx="60" cy="200" rx="40" ry="30" fill="url(#d)"/>)x", true},
+        {"a halo moved out by its group", R"x(<g transform="translate(-40 0)"><circle cx="60" cy="74" r="50" fill="url(#d)"/></g>)x", true},
+        {"a halo moved in by its group", R"x(<g transform="translate(-900 -100)"><circle cx="960" cy="200" r="50" fill="url(#d)"/></g>)x", false},
+        {"a halo in a turned group (its place unknown)", R"x(<g transform="rotate(30 60 110)"><circle cx="60" cy="74" r="90" fill="url(#d)"/></g>)x", false},
+        {"a solid shading past the edge (no glow)", R"x(<circle cx="60" cy="74" r="90" fill="url(#s)"/>)x", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(!glowsCutByTheEdge(head + c.body + "</svg>").empty(), c.cut) << c.what;
+    // A room's light may spill past the screen's edge, where no cut shows.
+    const std::string room = R"x(<svg xmlns="http://www.w3.org/2000/svg" width="1280" height="720" viewBox="0 0 1280 720"><defs><radialGradient id="d" cx="50%" cy="50%" r="50%"><stop offset="0" stop-color="#fff"/><stop offset="1" stop-color="#fff" stop-opacity="0"/></radialGradient></defs><circle cx="640" cy="100" r="400" fill="url(#d)"/></svg>)x";
+    EXPECT_TRUE(glowsCutByTheEdge(room).empty());
+}
+
 TEST(PictureRules, CatchTheFaultsTheyAreMeantFor) {
     const std::string head = R"x(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)x";
     struct Case {
@@ -100,6 +180,10 @@ class Picture : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(Picture, UsesOnlyTheDrawableSvgSubset) {
     for (const std::string& p : problemsOf(content::readText(GetParam()))) ADD_FAILURE() << p;
+}
+
+TEST_P(Picture, KeepsItsGlowsInsideItsEdges) {
+    for (const std::string& p : glowsCutByTheEdge(content::readText(GetParam()))) ADD_FAILURE() << p;
 }
 
 TEST_P(Picture, StaysWithinTheDownloadBudget) {

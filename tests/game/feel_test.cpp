@@ -444,5 +444,34 @@ TEST_F(Feel, WordsAndTitle) {
     EXPECT_EQ(at("Title/inst/text").text()->text, screen()->touch_instruction);
 }
 
+// The wall panel's reward shows from across the workshop: once the panel frees the garden
+// door (its hot spot hides the bolted door and shows the freed one), a good part of the
+// door's picture changes, not just a glint at its knob.
+TEST_F(Feel, TheFreedGardenDoorLooksFreeFromTheRoom) {
+    launch();
+    newGame();
+    wait(0.3);
+    click("inventory/right_arw");
+    wait(0.3);
+    click("inventory/right_arw");
+    wait(0.3);
+    ASSERT_TRUE(active("Bg3"));
+    const PixelBox door = boxOf("Bg3/garden_door");
+    const eng::Bitmap bolted = frame();
+    at("Bg3/garden_door").setActive(false);
+    at("Bg3/door32").setActive(true);
+    frames(1);
+    const eng::Bitmap freed = frame();
+    int changed = 0, inside = 0;
+    for (int y = door.y0; y < door.y1; ++y)
+        for (int x = door.x0; x < door.x1; ++x) {
+            ++inside;
+            const Px a = px(bolted, x, y), b = px(freed, x, y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+        }
+    ASSERT_GT(inside, 0);
+    EXPECT_GT(changed, inside / 20) << changed << " of " << inside << " pixels of the door change";
+}
+
 }  // namespace
 }  // namespace gametest

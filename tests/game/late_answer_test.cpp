@@ -30,10 +30,10 @@ protected:
         wait(0.3);
         ASSERT_TRUE(active("zoom_container/zoom11"));
     }
-    // Every move of the answer but the last drop (slot 3).
+    static constexpr const char* kLastDrop = "h2";
+    // Every move of the answer but the last drop (slot 2).
     void playAllButLastDrop() {
-        const char* moves[] = {"h1", "btn2", "h5", "btn1", "h9", "btn2", "h4", "btn1", "btn1",
-                               "h1", "h7", "btn2", "h3", "btn2", "h8", "btn1", "h2", "btn1"};
+        const char* moves[] = {"h2", "btn2", "h4", "btn1", "btn1", "h7", "btn2", "h3", "btn2"};
         for (const char* m : moves) {
             click(std::string(kMachine) + m);
             wait(0.65);
@@ -69,7 +69,7 @@ TEST_P(LeftTheView, SolvesThePuzzleAndLeavesTheOpenViewAlone) {
     }
     if (c.finish == Finish::LastDrop) {
         playAllButLastDrop();
-        click(std::string(kMachine) + "h3");
+        click(std::string(kMachine) + kLastDrop);
     } else {
         wait(10.0);
         ASSERT_TRUE(active("zoom_container/skip"));
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Machine, LeftTheView,
 TEST_F(LateAnswer, ReopenedBeforeTheTestSolvesInItsView) {
     openMachine();
     playAllButLastDrop();
-    click(std::string(kMachine) + "h3");
+    click(std::string(kMachine) + kLastDrop);
     closeAndOpen("Bg5/mach11");
     EXPECT_TRUE(active("zoom_container/zoom11"));
     wait(2.5);
@@ -134,16 +134,16 @@ TEST_F(LateAnswer, AFailedLateTestPutsThePiecesBack) {
     openMachine();
     const std::string block = std::string(kMachine) + "b2";
     const eng::Vec3 home = at(block).localPosition();
-    click(std::string(kMachine) + "h3");
+    click(std::string(kMachine) + "h2");  // block 2 down from its start slot
     closeAndOpen(nullptr);
-    EXPECT_EQ(component<Property>(block)->pos, 8) << "kept while the test waits";
+    EXPECT_EQ(component<Property>(block)->pos, 7) << "kept while the test waits";
     wait(1.0);
     EXPECT_FALSE(Global::code_arr[11]);
-    EXPECT_EQ(component<Property>(block)->pos, 3);
+    EXPECT_EQ(component<Property>(block)->pos, 2);
     EXPECT_EQ(at(block).localPosition(), home);
     click("Bg5/mach11");
     EXPECT_TRUE(active("zoom_container/zoom11"));
-    EXPECT_EQ(component<Property>(block)->pos, 3);
+    EXPECT_EQ(component<Property>(block)->pos, 2);
 }
 
 }  // namespace

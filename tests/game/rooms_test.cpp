@@ -155,8 +155,8 @@ TEST_F(Rooms, DirectLinksLeadToTheRoomInTheirName) {
 }
 
 TEST_F(Rooms, SeenFlagsAreSetOnTheFirstShowingOnly) {
-    // The study shows the clue 9 (the chalk tally), the workshop the clue 5.
-    ASSERT_EQ(room(2).seen_true, "9");
+    // The hall shows the clue 9 (the chalk tally) from the start, the workshop the clue 5.
+    ASSERT_EQ(room(1).seen_true, "9");
     ASSERT_EQ(room(3).seen_true, "5");
     ASSERT_FALSE(Global::seen_arr[5]);
     click("inventory/right_arw");

@@ -65,6 +65,18 @@ TEST_F(StartUp, PlatformObjects) {
     }
 }
 
+// On the web the title page carries the games banner along its bottom: the how-to page,
+// opened over the title, leaves it whole.
+TEST_F(StartUp, TheHowToPageLeavesTheWebTitleBannerClear) {
+    launch(Launch().on(PlatformKind::Web));
+    click("Title/Play_Page/Play");
+    wait(0.5);
+    ASSERT_TRUE(active("Title/inst"));
+    ASSERT_TRUE(active("Title/Android_Title Banner"));
+    const eng::Rect page = at("Title/inst").spriteBounds(), banner = at("Title/Android_Title Banner").spriteBounds();
+    EXPECT_FALSE(page.overlaps(banner)) << "page bottom " << page.min.y << ", banner top " << banner.max.y;
+}
+
 TEST_F(StartUp, TheShippedGameStartsWithoutTheTestMode) {
     launch();
     EXPECT_FALSE(global->testing);

@@ -1,7 +1,7 @@
 // A phone held sideways: a 390x844 phone in landscape shows the view at 693x390 CSS px, so
-// 44 CSS px are 81 reference px. The web page sets that as the smallest target of a finger
+// 48 CSS px are 89 reference px. The web page sets that as the smallest target of a finger
 // (Input::setMinimumTarget); every control of the first room and the inventory is then
-// reached by a press anywhere within 22 CSS px of its centre, unless another control is
+// reached by a press anywhere within 24 CSS px of its centre, unless another control is
 // really there (its own box covers the point).
 #include "platform/picking.h"
 #include "tests/game/game_support.h"
@@ -12,7 +12,7 @@ namespace {
 class TouchTargets : public GameTest {};
 
 constexpr float kPhoneViewCssHeight = 390;
-constexpr float kFingerCss = 44;
+constexpr float kFingerCss = 48;
 
 TEST_F(TouchTargets, EveryControlOfARoomTakesAFingerOnAPhoneHeldSideways) {
     launch(Launch{}.on(eng::PlatformKind::Android));
@@ -20,7 +20,7 @@ TEST_F(TouchTargets, EveryControlOfARoomTakesAFingerOnAPhoneHeldSideways) {
     wait(0.5);
     const float minimumPx = kFingerCss * 720 / kPhoneViewCssHeight;
     const float unitsPerPx = engine->camera().height / engine->camera().referenceResolution.y;
-    const float reach = (minimumPx / 2 - 1) * unitsPerPx;  // just inside 22 CSS px
+    const float reach = (minimumPx / 2 - 1) * unitsPerPx;  // just inside 24 CSS px
     engine->input().setMinimumTarget(minimumPx);
     int controls = 0;
     std::vector<eng::GameObject> all;

@@ -387,5 +387,38 @@ TEST_F(Zoom, TheTapThatOpensTheCardTableTurnsNoCard) {
     EXPECT_EQ(at(card + "/ans").localScale().x, 1) << "a tap in the open view turns the card";
 }
 
+// The skip button comes up over an open view: no control a view gives the player may be
+// drawn under it, or the skip hides the very button the puzzle needs.
+TEST_F(Zoom, TheSkipButtonCoversNoControlOfAnyView) {
+    const eng::Rect covered = at("zoom_container/skip").spriteBounds();
+    const eng::GameObject zc = at("zoom_container");
+    int views = 0;
+    for (int i = 0; i < zc.childCount(); ++i) {
+        const eng::GameObject view = zc.child(i);
+        if (view.name().rfind("zoom", 0) != 0 || view.name() == "zoom_close") continue;
+        ++views;
+        engine->scene().forEach([&](eng::GameObject o) {
+            if (!o.isChildOf(view) || !o.collider()) return;
+            const eng::Rect drawn = o.sprite() ? o.spriteBounds() : o.colliderBounds();
+            EXPECT_FALSE(drawn.overlaps(covered)) << o.path() << " (" << drawn.min.x << ", " << drawn.min.y << " to " << drawn.max.x << ", " << drawn.max.y
+                << ") lies under the skip button (" << covered.min.x << ", " << covered.min.y << " to " << covered.max.x
+                << ", " << covered.max.y << ")";
+        });
+    }
+    EXPECT_GT(views, 20) << "the bundled game's zoom views";
+}
+
+// The fuse is revealed by the painting hanging askew: it lies in the hollow that the solved
+// painting shows, not on the wallpaper beside it.
+TEST_F(Zoom, TheFuseLiesInTheHollowBehindThePainting) {
+    const eng::Rect look = at("Bg1/pntg2/object").spriteBounds();
+    const eng::Rect fuse = at("Bg1/obj9").spriteBounds();
+    EXPECT_TRUE(look.contains(fuse.min) && look.contains(fuse.max))
+        << "the fuse (" << fuse.min.x << ", " << fuse.min.y << " to " << fuse.max.x << ", " << fuse.max.y
+        << ") lies outside the solved painting (" << look.min.x << ", " << look.min.y << " to " << look.max.x << ", "
+        << look.max.y << ")";
+}
+
 }  // namespace
 }  // namespace gametest
+

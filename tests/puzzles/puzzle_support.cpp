@@ -115,7 +115,7 @@ std::string PuzzleScene::text() const {
                    {{"name", "inner1"}, {"active", false}, {"children", innerChildren}},
                    {{"name", "ibg"}, {"active", false}},
                    {{"name", "solved_glow"}, {"active", false}, {"sprite", sprite("pictures/tile_1.svg", 38)}},
-                   {{"name", "skip"}, {"active", false}, {"position", {330, -262}},
+                   {{"name", "skip"}, {"active", false}, {"position", {342, -262}},
                     {"sprite", sprite("pictures/skip_button.svg", 43)}, {"collider", json::object()}},
                    {{"name", "zoom_close"}, {"active", false}, {"position", {438, 302}}, {"scale", {100, 100, 1}},
                     {"sprite", sprite("pictures/zoom_close.svg", 45)}, {"collider", json::object()},

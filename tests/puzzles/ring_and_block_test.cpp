@@ -1,6 +1,11 @@
 // move_puzzle1 (rings of places turned by buttons, pieces judged by groups of four) and
 // Cube_Escape_pz (blocks dropped and lifted between two rows, the lower row carried by the
 // mover).
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <map>
+
 #include "platform/engine.h"
 #include "puzzles/Cube_Escape_pz.h"
 #include "puzzles/move_puzzle1.h"
@@ -147,15 +152,16 @@ protected:
         return {static_cast<float>(col - 2) * 110, n <= 5 ? 120.0f : -80.0f, 0};
     }
     // With `fixedButtons` the buttons stand beside the mover's rail, not on the mover.
-    void start(bool fixedButtons = false) {
+    // `startSlots`: where blocks 1 to 3 start (the class's own start unless given).
+    void start(bool fixedButtons = false, std::vector<int> startSlots = {}) {
         json extra = json::array();
         for (int n = 1; n <= 10; ++n) {
             const eng::Vec3 s = slotAt(n);
             extra.push_back(puzzletest::piece("h" + std::to_string(n), s.x, s.y, "pictures/tile_9.svg", 32));
         }
-        const int start[] = {1, 3, 5};
+        const std::vector<int> start = startSlots.empty() ? std::vector<int>{1, 3, 5} : startSlots;
         for (int k = 1; k <= 3; ++k) {
-            const eng::Vec3 s = slotAt(start[k - 1]);
+            const eng::Vec3 s = slotAt(start[static_cast<size_t>(k - 1)]);
             extra.push_back({{"name", "b" + std::to_string(k)},
                              {"position", {s.x, s.y}},
                              {"sprite", {{"picture", "pictures/tile_" + std::to_string(k) + ".svg"}, {"order", 34}}}});
@@ -169,7 +175,9 @@ protected:
                                              puzzletest::piece("btn2", 70, 0, "pictures/ring_button.svg", 35)});
         }
         extra.push_back(mover);
-        startBoard({.type = "Cube_Escape_pz", .pieces = 0, .extra = extra});
+        json fields = json::object();
+        if (!startSlots.empty()) fields["start_slots"] = startSlots;
+        startBoard({.type = "Cube_Escape_pz", .fields = fields, .pieces = 0, .extra = extra});
         openView();
         mark();
     }
@@ -315,6 +323,85 @@ TEST_F(BlockPuzzle, ThreeNeighboursInReverseOrderOnTheLowerRowSolveIt) {
     EXPECT_EQ(slots(), (std::vector<int>{8, 7, 6}));
     EXPECT_TRUE(Global::code_arr[3]);
     EXPECT_FALSE(board().move);
+}
+
+// The rules as a search: every state (three block slots and the mover's column) reached in
+// the fewest presses, until a drop solves it. The bundled machine starts ochre, teal, red in
+// the middle slots (block 1 on 3, 2 on 2, 3 on 4), which a player can solve in ten presses.
+namespace cube {
+struct State {
+    std::array<int, 3> slot;
+    int column;
+    auto operator<=>(const State&) const = default;
+};
+bool solved(const std::array<int, 3>& s) { return s[2] >= 6 && s[1] == s[0] - 1 && s[2] == s[0] - 2; }
+// The fewest presses from `start` to a solving drop, with one such run of presses.
+std::pair<int, std::vector<std::string>> fewestPresses(State start) {
+    std::map<State, std::pair<State, std::string>> came;
+    std::deque<State> todo{start};
+    came[start] = {start, ""};
+    auto path = [&](State s, std::string last) {
+        std::vector<std::string> out{last};
+        for (; !(s == start); s = came[s].first) out.insert(out.begin(), came[s].second);
+        return std::pair<int, std::vector<std::string>>{static_cast<int>(out.size()), out};
+    };
+    while (!todo.empty()) {
+        const State s = todo.front();
+        todo.pop_front();
+        std::vector<std::pair<State, std::string>> next;
+        auto taken = [&](int n) { return std::find(s.slot.begin(), s.slot.end(), n) != s.slot.end(); };
+        for (int k = 0; k < 3; ++k) {
+            const int n = s.slot[static_cast<size_t>(k)];
+            State t = s;
+            if (n <= 5) {
+                if ((n == 1 && s.column != 2) || (n == 5 && s.column != 4) || taken(n + 5)) continue;
+                t.slot[static_cast<size_t>(k)] = n + 5;
+                if (solved(t.slot)) return path(s, "h" + std::to_string(n));
+            } else {
+                if (taken(n - 5)) continue;
+                t.slot[static_cast<size_t>(k)] = n - 5;
+            }
+            next.push_back({t, "h" + std::to_string(n)});
+        }
+        for (const auto& [btn, step] : {std::pair{2, 1}, std::pair{1, -1}}) {
+            if ((step > 0 && s.column > 3) || (step < 0 && s.column < 3)) continue;
+            State t = s;
+            t.column += step;
+            bool fits = true;
+            for (int& n : t.slot)
+                if (n >= 6) fits = fits && (n += step) >= 6 && n <= 10;
+            if (fits) next.push_back({t, "btn" + std::to_string(btn)});
+        }
+        for (const auto& [t, press] : next)
+            if (!came.count(t)) {
+                came[t] = {s, press};
+                todo.push_back(t);
+            }
+    }
+    return {0, {}};
+}
+}  // namespace cube
+
+// A player should reach the answer in at most twelve presses.
+TEST_F(BlockPuzzle, TheBundledStartIsWithinTwelvePressesAndTheSearchsPressesSolveIt) {
+    struct Case {
+        std::vector<int> start;
+        bool withinTwelve;
+    };
+    // The class's own start (18 presses), then the bundled machine's.
+    for (const Case& c : {Case{{1, 3, 5}, false}, Case{{3, 2, 4}, true}}) {
+        SCOPED_TRACE(::testing::PrintToString(c.start));
+        const auto [presses, run] = cube::fewestPresses({{c.start[0], c.start[1], c.start[2]}, 3});
+        ASSERT_GT(presses, 0) << "no way to the answer";
+        EXPECT_EQ(presses <= 12, c.withinTwelve) << presses << " presses";
+        start(false, c.start);
+        EXPECT_EQ(slots(), c.start);
+        for (size_t i = 0; i < run.size(); ++i) {
+            EXPECT_FALSE(Global::code_arr[3]) << "solved before press " << i + 1;
+            hit(run[i][0] == 'b' ? "mover/" + run[i] : run[i]);
+        }
+        EXPECT_TRUE(Global::code_arr[3]) << "after the search's " << run.size() << " presses";
+    }
 }
 
 TEST_F(BlockPuzzle, TheStartOrderOnTheLowerRowOrABlockLeftAboveDoesNotSolveIt) {

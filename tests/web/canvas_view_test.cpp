@@ -84,18 +84,18 @@ TEST(ClientToReference, NoneForAnElementWithoutArea) {
     EXPECT_FALSE(clientToReference({1, 1}, {{1280, 720}, {0, 720}}, cam).has_value());
 }
 
-// 44 CSS px in reference pixels: a phone held sideways (844x390 CSS px, the view 693x390)
-// needs 81 reference px for a finger; a large window needs fewer; bars do not count.
-TEST(MinimumTarget, FortyFourCssPixelsInReferencePixels) {
+// 48 CSS px in reference pixels: a phone held sideways (844x390 CSS px, the view 693x390)
+// needs 89 reference px for a finger; a large window needs fewer; bars do not count.
+TEST(MinimumTarget, FortyEightCssPixelsInReferencePixels) {
     struct Case {
         Vec2 css;
         float expected;
     };
     const Case cases[] = {
-        {{844, 390}, 44 * 720 / 390.0f},
-        {{1280, 720}, 44},
-        {{2560, 1440}, 22},
-        {{390, 844}, 44 * 720 / (390 * 9 / 16.0f)},  // upright: bars above and below
+        {{844, 390}, 48 * 720 / 390.0f},
+        {{1280, 720}, 48},
+        {{2560, 1440}, 24},
+        {{390, 844}, 48 * 720 / (390 * 9 / 16.0f)},  // upright: bars above and below
         {{0, 0}, 0},
     };
     for (const Case& c : cases) {
