@@ -35,6 +35,8 @@ const Notify& notifyLibrary() {
     return api;
 }
 
+}  // namespace
+
 // A session bus the user runs already: its address in the environment, or the socket
 // that systemd and dbus-broker put in the user's runtime folder.
 bool sessionBusRunning() {
@@ -45,8 +47,6 @@ bool sessionBusRunning() {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
 }
-
-}  // namespace
 
 Notifier::Notifier(std::string appName) : appName_(std::move(appName)) {}
 

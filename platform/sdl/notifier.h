@@ -12,6 +12,10 @@
 
 namespace eng::desktop {
 
+// A session bus the user runs already: its address in the environment, or the socket that
+// systemd and dbus-broker put in the user's runtime folder.
+bool sessionBusRunning();
+
 class Notifier {
 public:
     explicit Notifier(std::string appName);

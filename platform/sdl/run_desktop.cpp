@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <future>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/desktop_backend.h"
 #include "platform/sdl/file_watcher.h"
+#include "platform/sdl/notifier.h"
 #include "platform/sdl/save_warning.h"
 
 namespace eng {
@@ -277,7 +279,16 @@ int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>
 int runDesktop(const DesktopOptions& options, const std::function<bool(Engine&)>& setup) {
     bool started = false;
     const int status = runWithSdl(options, setup, [&] {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        // SDL asks D-Bus for the session bus as it starts. Without one, libdbus would launch
+        // a bus of its own (dbus-launch, forked from the game while the scene loads on
+        // another thread). For that one call it is given an address where no bus can be, so
+        // nothing is launched; the environment is put back after, for the programs the game
+        // opens.
+        const bool noBus = !desktop::sessionBusRunning();
+        if (noBus) setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 1);
+        const int init = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (noBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        if (init != 0) {
             std::fprintf(stderr, "desktop: cannot start SDL: %s\n", SDL_GetError());
             return false;
         }

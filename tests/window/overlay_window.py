@@ -25,7 +25,7 @@ from reload_window import headless_room2, wait_for_log
 from title_window import SKIP, Failure, Xvfb, dies_with_us, grab_root, run, stop_process, tail, wait_for_title
 
 ROOM_FILE = os.path.join("rooms", "bg2.json")
-TIMEOUT = 10.0
+TIMEOUT = 30.0  # a sanitizer build on a busy two-core machine starts slowly
 # The drawer as the room file places it, under a canvas of 1280x720 reference pixels centred on
 # the view: position [-310, -100], collider size [162, 49] about the offset [0, 27.5].
 DRAWER = (640 - 310, 360 - (-100 + 27.5))

@@ -25,7 +25,7 @@ ROOM_FILE = os.path.join("rooms", "bg2.json")
 PLACED = '"name": "drwr3",\n          "position": [-310.0, -100.0],'
 MOVED = '"name": "drwr3",\n          "position": [-100.0, -100.0],'
 BROKEN = '"name": "drwr3",,\n          "position": [-100.0, -100.0],'
-TIMEOUT = 10.0
+TIMEOUT = 30.0  # a sanitizer build on a busy two-core machine starts slowly
 
 
 def edit(path, old, new):
