@@ -283,10 +283,12 @@ describe('the page on a phone and at rest', () => {
     await context.close();
   });
 
-  // The title comes first: no sound is asked for until the player's first press, and the
-  // music (the largest file by far) only after it.
+  // The title comes first: the page asks for no sound until the player's first press, and
+  // the music (the largest file by far) only after it. The offline worker, which keeps every
+  // file of the release once the game has started, is kept out: these are the page's own
+  // requests.
   test('no sound is fetched before the first press; the title\'s music comes after it', async () => {
-    const context = await web.context({viewport: {width: 1280, height: 720}});
+    const context = await web.context({viewport: {width: 1280, height: 720}, serviceWorkers: 'block'});
     const from = web.requests.length;
     const sounds = () => web.requests.slice(from).filter((p) => p.includes('/sounds/'));
     const page = await openGame(context, web.url + '/?adms=300');
