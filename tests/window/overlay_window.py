@@ -21,8 +21,8 @@ import signal
 import subprocess
 import time
 
-from reload_window import headless_room2, wait_for_log
-from title_window import SKIP, Failure, Xvfb, dies_with_us, grab_root, run, stop_process, tail, wait_for_title
+from reload_window import headless_room2, start_in_room2, wait_for_log
+from title_window import SKIP, Failure, Xvfb, grab_root, run, stop_process, tail, wait_for_title
 
 ROOM_FILE = os.path.join("rooms", "bg2.json")
 TIMEOUT = 30.0  # a sanitizer build on a busy two-core machine starts slowly
@@ -131,12 +131,7 @@ def main():
         try:
             server = Xvfb(placed.width, placed.height, xlog)
             d = server.display
-            env = dict(os.environ, DISPLAY=d, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="x11", HOME=home,
-                       XDG_DATA_HOME=os.path.join(home, "share"))
-            env.pop("WAYLAND_DISPLAY", None)
-            game = subprocess.Popen([args.game, "--scene", scene, "--test-mode", "--room", "2", "--seed", "1",
-                                     "--data-dir", os.path.join(out, "data")],
-                                    stdout=glog, stderr=subprocess.STDOUT, env=env, preexec_fn=dies_with_us(signal.SIGKILL))
+            game = start_in_room2(args.game, scene, out, home, d, glog)
             wait_for_title(game, d, placed, TIMEOUT, out, log_path)
             plain = top_brightness(placed)
 

@@ -61,6 +61,16 @@ def wait_for_log(proc, log_path, text, timeout):
     raise Failure(f"no log line with {text!r} within {timeout} s; the game's output:\n{tail(log_path)}")
 
 
+def start_in_room2(game, scene, out, home, display, log):
+    """The window game in test mode (so watching its files), started in room 2 on `display`."""
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="x11", HOME=home,
+               XDG_DATA_HOME=os.path.join(home, "share"))
+    env.pop("WAYLAND_DISPLAY", None)
+    return subprocess.Popen([game, "--scene", scene, "--test-mode", "--room", "2", "--seed", "1",
+                             "--data-dir", os.path.join(out, "data")],
+                            stdout=log, stderr=subprocess.STDOUT, env=env, preexec_fn=dies_with_us(signal.SIGKILL))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game", required=True)
@@ -92,12 +102,7 @@ def main():
     with open(os.path.join(out, "xvfb.log"), "wb") as xlog, open(log_path, "wb") as glog:
         try:
             server = Xvfb(placed.width, placed.height, xlog)
-            env = dict(os.environ, DISPLAY=server.display, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="x11", HOME=home,
-                       XDG_DATA_HOME=os.path.join(home, "share"))
-            env.pop("WAYLAND_DISPLAY", None)
-            game = subprocess.Popen([args.game, "--scene", scene, "--test-mode", "--room", "2", "--seed", "1",
-                                     "--data-dir", os.path.join(out, "data")],
-                                    stdout=glog, stderr=subprocess.STDOUT, env=env, preexec_fn=dies_with_us(signal.SIGKILL))
+            game = start_in_room2(args.game, scene, out, home, server.display, glog)
             seconds, _ = wait_for_title(game, server.display, placed, TIMEOUT, out, log_path)
             print(f"room 2 in the window after {seconds:.2f} s")
 
