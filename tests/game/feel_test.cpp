@@ -46,6 +46,17 @@ protected:
                 int(std::floor((r.max.x - v.min.x) * k)) - inset, int(std::floor((v.max.y - r.min.y) * k)) - inset};
     }
     Screen_Script* screen() { return component<Screen_Script>("Screen_Script"); }
+    // A new game, walked by the arrows from the hall to the workshop (room 3).
+    void startInTheWorkshop() {
+        launch();
+        newGame();
+        wait(0.3);
+        click("inventory/right_arw");
+        wait(0.3);
+        click("inventory/right_arw");
+        wait(0.3);
+        ASSERT_TRUE(active("Bg3"));
+    }
     void pressOnly(std::string_view path) {
         press(path);
         wait(0.15);  // longer than any press tween
@@ -171,14 +182,7 @@ TEST_F(Feel, HeldStatesOfHotSpotsTheCloseAndTheSettingsButton) {
 // (tinted) and plays its sound when let go over it, and nothing else happens. A bare hot
 // spot (a collider with nothing drawn to tint) is held and clicks all the same.
 TEST_F(Feel, LockedThingsRattleWhenPressed) {
-    launch();
-    newGame();
-    wait(0.3);
-    click("inventory/right_arw");
-    wait(0.3);
-    click("inventory/right_arw");
-    wait(0.3);
-    ASSERT_TRUE(active("Bg3"));
+    ASSERT_NO_FATAL_FAILURE(startInTheWorkshop());
     const int rattles = soundCount("wrong_clk_snd");
     pressOnly("Bg3/garden_door");
     EXPECT_TRUE(component<Press_Look>("Bg3/garden_door")->held());
@@ -448,14 +452,7 @@ TEST_F(Feel, WordsAndTitle) {
 // door (its hot spot hides the bolted door and shows the freed one), a good part of the
 // door's picture changes, not just a glint at its knob.
 TEST_F(Feel, TheFreedGardenDoorLooksFreeFromTheRoom) {
-    launch();
-    newGame();
-    wait(0.3);
-    click("inventory/right_arw");
-    wait(0.3);
-    click("inventory/right_arw");
-    wait(0.3);
-    ASSERT_TRUE(active("Bg3"));
+    ASSERT_NO_FATAL_FAILURE(startInTheWorkshop());
     const PixelBox door = boxOf("Bg3/garden_door");
     const eng::Bitmap bolted = frame();
     at("Bg3/garden_door").setActive(false);
