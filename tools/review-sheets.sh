@@ -2,7 +2,8 @@
 # Sheets for an art review across a change: for every hot spot of the bundled game, its
 # room beside the close-up it opens, as the content stood at an earlier commit (top row)
 # and as it stands in this checkout (bottom row). The runner of this checkout plays both,
-# so only the content differs. The sheets are JPEG, small enough to keep beside a review. Needs ImageMagick's convert and a built escape-room.
+# so only the content differs. The sheets are JPEG, small enough to keep beside a review.
+# Needs ImageMagick's convert and a built escape-room.
 #   tools/review-sheets.sh REV [OUT (default build/review-sheets)] [SCALE (default 0.5)]
 set -euo pipefail
 cd "$(dirname "$0")/.."
