@@ -233,10 +233,26 @@ void DrawListBuilder::writeResorted(DrawList& list, Writer& w) {
 
 // The same entries in the same order: only the items whose entry draws something else are
 // written (a text always, for its string is not kept).
+//
+// An item without text holds what its entry drew last (its order and masks are those of
+// the same entry under the same masks, and the same entry is no text then either), so a
+// payload that differs from that is stored as it is, without comparing the item field by
+// field again.
 void DrawListBuilder::writeChanged(DrawList& list, Writer& w) {
     for (size_t seq = 0; seq < sources_.size(); ++seq) {
         const Payload& p = payloads_[seq];
-        if (p.text || !(p == framePayloads_[seq])) w.write(list.items[frameSlot_[seq]], sources_[seq], p);
+        if (p.text) {
+            w.write(list.items[frameSlot_[seq]], sources_[seq], p);
+        } else if (const Payload& was = framePayloads_[seq]; !(p == was)) {
+            DrawItem& item = list.items[frameSlot_[seq]];
+            item.kind = p.kind;
+            item.sprite = p.sprite;
+            item.transform = p.transform;
+            item.color = p.color;
+            item.fontSize = p.fontSize;
+            item.align = p.align;
+            w.changed = true;
+        }
     }
     framePayloads_.swap(payloads_);
 }
