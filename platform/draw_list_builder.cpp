@@ -42,7 +42,8 @@ struct Gather {
     uint32_t object = 0;  // index into the drawables
     Affine2 world;        // the object's
 
-    DrawListBuilder::Payload& add(int order, uint32_t part) {
+    // Inline: every drawn part of every object adds its entry each frame.
+    [[gnu::always_inline]] DrawListBuilder::Payload& add(int order, uint32_t part) {
         sources.push_back({order, static_cast<uint32_t>(sources.size()), object, part});
         return payloads.emplace_back();
     }
