@@ -42,7 +42,8 @@ struct Gather {
     uint32_t object = 0;  // index into the drawables
     Affine2 world;        // the object's
 
-    DrawListBuilder::Payload& add(int order, uint32_t part) {
+    // Inline: every drawn part of every object adds its entry each frame.
+    [[gnu::always_inline]] DrawListBuilder::Payload& add(int order, uint32_t part) {
         sources.push_back({order, static_cast<uint32_t>(sources.size()), object, part});
         return payloads.emplace_back();
     }
@@ -233,10 +234,26 @@ void DrawListBuilder::writeResorted(DrawList& list, Writer& w) {
 
 // The same entries in the same order: only the items whose entry draws something else are
 // written (a text always, for its string is not kept).
+//
+// An item without text holds what its entry drew last (its order and masks are those of
+// the same entry under the same masks, and the same entry is no text then either), so a
+// payload that differs from that is stored as it is, without comparing the item field by
+// field again.
 void DrawListBuilder::writeChanged(DrawList& list, Writer& w) {
     for (size_t seq = 0; seq < sources_.size(); ++seq) {
         const Payload& p = payloads_[seq];
-        if (p.text || !(p == framePayloads_[seq])) w.write(list.items[frameSlot_[seq]], sources_[seq], p);
+        if (p.text) {
+            w.write(list.items[frameSlot_[seq]], sources_[seq], p);
+        } else if (const Payload& was = framePayloads_[seq]; !(p == was)) {
+            DrawItem& item = list.items[frameSlot_[seq]];
+            item.kind = p.kind;
+            item.sprite = p.sprite;
+            item.transform = p.transform;
+            item.color = p.color;
+            item.fontSize = p.fontSize;
+            item.align = p.align;
+            w.changed = true;
+        }
     }
     framePayloads_.swap(payloads_);
 }

@@ -19,8 +19,9 @@ namespace eng {
 int drawOrderOf(const ObjectData& d);
 
 // The axis-aligned box around the local rectangle min..max under a transform (inline: the
-// frame works out every moving collider's box with it).
-inline Rect worldBox(const Affine2& m, Vec2 min, Vec2 max) {
+// frame works out every moving collider's box with it; kept out of line, the box came back
+// split across two registers and was read back through memory at a stall).
+[[gnu::always_inline]] inline Rect worldBox(const Affine2& m, Vec2 min, Vec2 max) {
     if (m.b == 0 && m.c == 0) {  // not rotated: the corners map straight to the box's
         const float x0 = m.a * min.x + m.tx, x1 = m.a * max.x + m.tx;
         const float y0 = m.d * min.y + m.ty, y1 = m.d * max.y + m.ty;
@@ -36,7 +37,7 @@ inline Rect worldBox(const Affine2& m, Vec2 min, Vec2 max) {
 }
 
 // World box of a collider under a world matrix (the box around the rotated, scaled rect).
-inline Rect colliderRect(const BoxCollider2D& c, const Affine2& world) {
+[[gnu::always_inline]] inline Rect colliderRect(const BoxCollider2D& c, const Affine2& world) {
     const Vec2 half = c.size * 0.5f;
     return worldBox(world, c.offset - half, c.offset + half);
 }

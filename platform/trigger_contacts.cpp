@@ -199,26 +199,22 @@ void TriggerContacts::update(Scene& scene, const std::vector<ActiveObject>& acti
     count_ = entries.size();
     moved_.clear();
     triggers_.clear();
+    // In the same pass, the moved boxes that left the plan: out of their reach, new, or a
+    // trigger now.
+    const bool planned = sameList && havePlan_;
     for (uint32_t i = 0; i < entries.size(); ++i) {
-        const ColliderBoxes::Entry& e = entries[i];
-        if (e.changed > since) {
-            moved_.push_back(i);
-            if (movedStamp_.size() <= e.id.index) movedStamp_.resize(e.id.index + 1, 0);
-        }
-        if (e.seen.enabled && e.seen.isTrigger) triggers_.push_back(i);
+        const ColliderBoxes::Entry& b = entries[i];
+        if (b.seen.enabled && b.seen.isTrigger) triggers_.push_back(i);
+        if (b.changed <= since) continue;
+        moved_.push_back(i);
+        if (movedStamp_.size() <= b.id.index) movedStamp_.resize(b.id.index + 1, 0);
+        if (!planned || left_[i] || !b.seen.enabled) continue;
+        const Rect& r = reach_[i];
+        const bool within = b.rect.min.x >= r.min.x && b.rect.min.y >= r.min.y && b.rect.max.x <= r.max.x &&
+                            b.rect.max.y <= r.max.y;
+        if (!inPlan_[i] || !within || (b.seen.isTrigger && !wasTrigger_[i])) leave(i);
     }
     if (sameList && moved_.empty()) return;  // every box as it was: so is every contact
-
-    // The boxes that left the plan: out of their reach, new, or a trigger now.
-    if (sameList && havePlan_)
-        for (uint32_t m : moved_) {
-            const Box& b = (*boxes_)[m];
-            if (left_[m] || !b.seen.enabled) continue;
-            const Rect& r = reach_[m];
-            const bool within = b.rect.min.x >= r.min.x && b.rect.min.y >= r.min.y && b.rect.max.x <= r.max.x &&
-                                b.rect.max.y <= r.max.y;
-            if (!inPlan_[m] || !within || (b.seen.isTrigger && !wasTrigger_[m])) leave(m);
-        }
     // Many moved boxes: every pair is tested; a few: only theirs are looked for. Each look
     // meets every box that left the plan: past a point, a new plan costs less.
     const bool all = !sameList || moved_.size() >= std::max<size_t>(triggers_.size(), 1);

@@ -242,6 +242,8 @@ TEST_F(Drawing, StepPresentsOnlyFramesThatChanged) {
         if (c.change) c.change();
         engine.step(0.02f);
         EXPECT_EQ(backend.presents, before + (c.presented ? 1 : 0));
+        // The frame on screen, brought up to date in place, draws what a list built whole does.
+        EXPECT_EQ(backend.lastFrame, engine.buildDrawList());
         EXPECT_EQ(updates, updatesBefore + 1) << "the game steps every frame";
     }
     EXPECT_EQ(engine.framesPresented(), uint64_t(backend.presents));
