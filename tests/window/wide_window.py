@@ -92,15 +92,17 @@ def patch_mean(frame, x0, x1, y0, y1):
 
 def surround_problem(frame, box):
     """Why the sides beside the picture do not carry its edges on, or None. The surround is
-    the edge's colours blurred and darkened to between 0.45 and 0.75 of them, so just outside
-    the picture each channel must lie near 0.45..0.75 of the edge's mean just inside it."""
-    x, _, w, _, _ = box
+    the edge strip's colours blurred and darkened to between 0.45 and 0.75 of them, so just
+    outside the picture each channel must lie near 0.45..0.75 of the strip's mean inside it."""
+    x, _, w, h, _ = box
     left_edge, right_edge = int(round(x)), int(round(x + w))
     if left_edge < 16:
         return None  # no room beside the picture
+    strip = 2 * max(1, round(h / 90)) - 2  # the strip carried on: two cells of a ninetieth of the height
     for row in range(20, frame.height - 20, max(1, (frame.height - 40) // 6)):
-        for side, outside, inside in (("left", (left_edge - 10, left_edge - 3), (left_edge + 1, left_edge + 13)),
-                                      ("right", (right_edge + 3, right_edge + 10), (right_edge - 13, right_edge - 1))):
+        for side, outside, inside in (("left", (left_edge - 1 - strip, left_edge - 1), (left_edge + 1, left_edge + 1 + strip)),
+                                      ("right", (right_edge + 1, right_edge + 1 + strip),
+                                       (right_edge - 1 - strip, right_edge - 1))):
             out = patch_mean(frame, outside[0], outside[1], row - 6, row + 6)
             edge = patch_mean(frame, inside[0], inside[1], row - 6, row + 6)
             for o, e in zip(out, edge):
