@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/render/software_renderer.h"
+#include "platform/render/surround.h"
 
 namespace {
 
@@ -116,6 +117,30 @@ void BM_ColdFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ColdFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The surround beside a frame in a wider window, made from the frame just drawn (a window
+// shows it on top of the frame's own cost). Arguments: the window's width and height; the
+// frame is drawn at the height of the window, 16:9.
+void BM_Surround(benchmark::State& state) {
+    Scene scene;
+    SoftwareRenderer renderer;
+    const int ww = int(state.range(0)), wh = int(state.range(1));
+    const int h = wh, w = h * 16 / 9;
+    const Bitmap& frame = renderer.render(scene.list, scene.assets, w, h);
+    const OutputBox view{float(ww - w) / 2, 0, float(w), float(h)};
+    std::vector<SurroundBand> bands;
+    for (auto _ : state) {
+        buildSurround(frame, view, {float(ww), float(wh)}, bands);
+        benchmark::DoNotOptimize(bands.data());
+    }
+}
+BENCHMARK(BM_Surround)
+    ->Args({1500, 600})
+    ->Args({2000, 720})
+    ->Args({2000, 900})
+    ->Args({2532, 1170})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
 

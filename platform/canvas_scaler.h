@@ -3,7 +3,8 @@
 // into the canvas's scale factor; the canvas then measures the window divided by it, so
 // the matched side keeps its reference length and the other follows the window's shape.
 // It sizes the canvas only: every backend shows the whole reference picture, fitted into
-// the window with bars (letterbox.h, canvas_view.h), whatever the match value.
+// the window with the surround beside it (letterbox.h, canvas_view.h, render/surround.h),
+// whatever the match value.
 #pragma once
 
 #include "platform/types.h"

@@ -212,7 +212,9 @@ void DesktopBackend::present(const DrawList& list, const Assets& assets) {
     }
     const Bitmap& frame = renderer_.render(*shown, assets, w, h);
     if (rasters_) rasters_->rememberStart();  // the pictures of the first frame drawn
-    window_.show(frame, lastBox_);
+    // Beside the picture, its edges carried on (no bars); from the frame just drawn.
+    buildSurround(frame, {lastBox_.x, lastBox_.y, lastBox_.width, lastBox_.height}, lastOutput_, surround_);
+    window_.show(frame, lastBox_, surround_);
 }
 
 void DesktopBackend::setCursor(Sprite cursor, Vec2 hotSpot, const Assets& assets) {

@@ -1,6 +1,7 @@
 // The desktop backend: window and drawing (SdlWindow + the software renderer), cursors,
 // sound (SdlAudio), the data folder, web requests (HttpClient), the address opener
-// (UrlOpener) and SDL events to the engine's input. Every part works without the others:
+// (UrlOpener) and SDL events to the engine's input. A window of another shape than the
+// picture shows the picture's edges carried on beside it (render/surround.h), not bars. Every part works without the others:
 // without a window nothing is drawn, without an audio device nothing is heard, so tests can
 // use the backend's requests, opener and files on a machine with neither.
 #pragma once
@@ -146,6 +147,7 @@ private:
     bool noticeChanged_ = false;
     std::vector<ToolKey> toolKeys_;
     DrawList withNotice_;  // the frame and the notice (and the overlay), while there is one
+    std::vector<SurroundBand> surround_;  // beside the view, remade from each frame shown
     std::function<bool(PointerPhase, Vec2)> overlayPointer_;
     std::function<void(DrawList&)> overlayDraw_;
 };

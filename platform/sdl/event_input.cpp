@@ -8,6 +8,10 @@
 
 namespace eng::desktop {
 
+bool EventInput::onView(Vec2 windowPoint, const PointerView& view) {
+    return insideView(windowPoint, fitView(view.windowSize, view.reference));
+}
+
 void EventInput::movePointer(Vec2 windowPoint, Input& input, const PointerView& view) {
     const ViewBox box = fitView(view.windowSize, view.reference);
     if (const auto ref = windowToReference(windowPoint, box, view.reference)) input.setPointer(*ref);
@@ -36,15 +40,21 @@ WindowAction EventInput::apply(const SDL_Event& event, Input& input, const Point
             return WindowAction::None;
         // Touch arrives as fingers; SDL's mouse copies of touches are skipped so a tap
         // does not press twice.
-        case SDL_MOUSEMOTION:
-            if (event.motion.which != SDL_TOUCH_MOUSEID)
-                movePointer({float(event.motion.x), float(event.motion.y)}, input, view);
+        // The surround beside the view is no part of the game: a press begins only on the
+        // view, and the pointer follows into the surround only a press that began on it.
+        case SDL_MOUSEMOTION: {
+            const Vec2 at{float(event.motion.x), float(event.motion.y)};
+            if (event.motion.which != SDL_TOUCH_MOUSEID && (input.pointerHeld() || onView(at, view)))
+                movePointer(at, input, view);
             return WindowAction::None;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const SDL_MouseButtonEvent& b = event.button;
             if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return WindowAction::None;
-            movePointer({float(b.x), float(b.y)}, input, view);
+            const Vec2 at{float(b.x), float(b.y)};
+            if (!input.pointerHeld() && !onView(at, view)) return WindowAction::None;
+            movePointer(at, input, view);
             if (event.type == SDL_MOUSEBUTTONDOWN && !input.pointerHeld()) input.pressPointer();
             else if (event.type == SDL_MOUSEBUTTONUP && input.pointerHeld()) input.releasePointer();
             return WindowAction::None;
@@ -53,14 +63,16 @@ WindowAction EventInput::apply(const SDL_Event& event, Input& input, const Point
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const SDL_TouchFingerEvent& f = event.tfinger;
+            // Finger positions are 0..1 of the window.
+            const Vec2 at{f.x * view.windowSize.x, f.y * view.windowSize.y};
             if (event.type == SDL_FINGERDOWN && !fingerDown_ && !input.pointerHeld()) {
+                if (!onView(at, view)) return WindowAction::None;  // a touch on the surround
                 fingerDown_ = true;
                 finger_ = f.fingerId;
             } else if (!fingerDown_ || f.fingerId != finger_) {
                 return WindowAction::None;  // only the first finger steers the pointer
             }
-            // Finger positions are 0..1 of the window.
-            movePointer({f.x * view.windowSize.x, f.y * view.windowSize.y}, input, view);
+            movePointer(at, input, view);
             if (event.type == SDL_FINGERDOWN) {
                 input.pressPointer();
             } else if (event.type == SDL_FINGERUP) {

@@ -22,4 +22,9 @@ std::optional<Vec2> windowToReference(Vec2 point, const ViewBox& box, Vec2 refer
     return Vec2{u * reference.x, (1 - v) * reference.y};
 }
 
+bool insideView(Vec2 point, const ViewBox& box) {
+    return !box.empty() && point.x >= box.x && point.x <= box.x + box.width && point.y >= box.y &&
+           point.y <= box.y + box.height;
+}
+
 }  // namespace eng::desktop

@@ -1,8 +1,9 @@
 // Where the scene's view sits in the window, and where a window point lands in the game.
 // The whole view is always shown: it keeps the reference resolution's aspect and is made
 // as large as the window allows, centred, with bars on whichever sides are left over
-// (above and below in a taller window, at the sides in a wider one). The canvas scaler's
-// match value does not crop it; it sizes the canvas (CanvasScaler in engine.h).
+// (above and below in a taller window, at the sides in a wider one; the window draws the
+// picture's edges carried on there, render/surround.h). The canvas scaler's match value
+// does not crop it; it sizes the canvas (CanvasScaler in engine.h).
 // Pure maths, so it is testable without a window.
 #pragma once
 
@@ -25,5 +26,9 @@ ViewBox fitView(Vec2 window, Vec2 reference);
 // of the view. Points outside the view (in the bars) are clamped to its edge; none when the
 // view has no area.
 std::optional<Vec2> windowToReference(Vec2 point, const ViewBox& box, Vec2 reference);
+
+// The point lies on the view (its edges included), not in the bars beside it: only there
+// does a press begin.
+bool insideView(Vec2 point, const ViewBox& box);
 
 }  // namespace eng::desktop

@@ -7,6 +7,8 @@
 namespace eng::desktop {
 
 SdlWindow::~SdlWindow() {
+    for (const BandTexture& b : bandTextures_)
+        if (b.texture) SDL_DestroyTexture(b.texture);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -54,10 +56,33 @@ Vec2 SdlWindow::outputSize() const {
 
 bool SdlWindow::minimised() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED); }
 
-void SdlWindow::show(const Bitmap& frame, const ViewBox& box) {
+void SdlWindow::show(const Bitmap& frame, const ViewBox& box, const std::vector<SurroundBand>& surround) {
     if (!renderer_) return;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    if (bandTextures_.size() < surround.size()) bandTextures_.resize(surround.size());
+    for (size_t i = 0; i < surround.size(); ++i) {
+        const Bitmap& cells = surround[i].cells;
+        BandTexture& t = bandTextures_[i];
+        if (cells.empty()) continue;
+        if (!t.texture || t.width != cells.width || t.height != cells.height) {
+            if (t.texture) SDL_DestroyTexture(t.texture);
+            t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, cells.width,
+                                          cells.height);
+            t.width = t.texture ? cells.width : 0;
+            t.height = t.texture ? cells.height : 0;
+            if (t.texture) {
+                SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+                // A band is one pixel per cell: stretched smoothly, it reads as a soft surround.
+                SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+            }
+        }
+        if (!t.texture) continue;
+        SDL_UpdateTexture(t.texture, nullptr, cells.bytes(), cells.width * 4);
+        const OutputBox& p = surround[i].place;
+        const SDL_FRect dst{p.x, p.y, p.width, p.height};
+        SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+    }
     if (!frame.empty() && !box.empty()) {
         if (!texture_ || textureWidth_ != frame.width || textureHeight_ != frame.height) {
             if (texture_) SDL_DestroyTexture(texture_);

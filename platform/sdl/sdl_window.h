@@ -1,11 +1,14 @@
 // The desktop window: an SDL window and renderer, and one streaming texture that takes
-// each frame's pixels from the software renderer and is shown in the letter-box with
-// black bars around it.
+// each frame's pixels from the software renderer and is shown in the letter-box; beside it
+// the surround's bands (render/surround.h), each a small texture stretched smoothly over
+// its bar.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/render/bitmap.h"
+#include "platform/render/surround.h"
 #include "platform/sdl/letterbox.h"
 
 struct SDL_Window;
@@ -39,8 +42,9 @@ public:
     Vec2 outputSize() const;
     bool minimised() const;
 
-    // Shows `frame` stretched over `box` (in output pixels) on black.
-    void show(const Bitmap& frame, const ViewBox& box);
+    // Shows `frame` stretched over `box` (in output pixels), the surround's bands under it
+    // and black wherever neither reaches.
+    void show(const Bitmap& frame, const ViewBox& box, const std::vector<SurroundBand>& surround = {});
     void toggleFullscreen();
     void resize(int width, int height);
     bool fullscreen() const;
@@ -56,6 +60,11 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0, textureHeight_ = 0;
+    struct BandTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+    std::vector<BandTexture> bandTextures_;  // one per band shown, kept while their sizes stay
 };
 
 }  // namespace eng::desktop

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/sdl/event_input.h"
+#include "platform/sdl/letterbox.h"
 
 namespace {
 
@@ -93,8 +94,21 @@ TEST(EventInput, EventsBecomeOneFramesInput) {
         {"mouse copies of touches are skipped", kPlain,
          {motion(100, 100, SDL_TOUCH_MOUSEID), button(true, 100, 100, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)}, {}},
         {"the letter-box moves the pointer", kWide, {button(true, 1920, 0)}, {{1280, 720}, true, false, true}},
-        {"a press in the bar is clamped to the edge", kWide, {button(true, 10, 360)},
-         {{0, 360}, true, false, true}},
+        // The surround beside the view reaches nothing; a press that began on the view is
+        // followed into it, clamped to the view's edge.
+        {"a press in the surround reaches nothing", kWide, {button(true, 10, 360)}, {}},
+        {"a press in the surround then a release there", kWide, {button(true, 10, 360), button(false, 12, 360)}, {}},
+        {"a hover in the surround leaves the pointer on the view", kWide, {motion(700, 100), motion(10, 100)},
+         {{60, 620}}},
+        {"a drag from the view into the surround", kWide, {button(true, 700, 360), motion(10, 100)},
+         {{0, 620}, true, false, true}},
+        {"a release in the surround ends a press begun on the view", kWide,
+         {button(true, 700, 360), button(false, 2500, 700)}, {{1280, 20}, true, true, false}},
+        {"a touch on the surround reaches nothing", kWide, {finger(SDL_FINGERDOWN, 7, 0.1f, 0.5f)}, {}},
+        {"a touch on the surround leaves the pointer to the next finger", kWide,
+         {finger(SDL_FINGERDOWN, 7, 0.1f, 0.5f), finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f),
+          finger(SDL_FINGERMOTION, 7, 0.6f, 0.5f)},
+         {{640, 360}, true, false, true}},
         {"a finger presses and drags", kWide,
          {finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), finger(SDL_FINGERMOTION, 7, 0.75f, 0.25f)},
          {{1280, 540}, true, false, true}},
@@ -136,6 +150,43 @@ TEST(EventInput, EventsBecomeOneFramesInput) {
         EXPECT_EQ(input.keyWentDown(Key::Escape), c.expect.escape);
         EXPECT_EQ(input.keyWentDown(Key::F11), c.expect.f11);
         EXPECT_EQ(last, c.expect.lastAction);
+    }
+}
+
+// Every press on the view lands where the fit puts it, in wide and tall windows and the
+// phone's, with the mouse and a finger; none in the surround beside it.
+TEST(EventInput, PressesMapThroughTheFitAndNoneBeginInTheSurround) {
+    const Vec2 windows[] = {{2000, 720}, {1600, 720}, {800, 360}, {2000, 900}, {1500, 600}, {1280, 1024}, {1280, 720}};
+    for (const Vec2 window : windows) {
+        SCOPED_TRACE(testing::Message() << "window " << window.x << "x" << window.y);
+        const PointerView view{window, {1280, 720}};
+        const eng::desktop::ViewBox box = eng::desktop::fitView(window, view.reference);
+        int onView = 0, inSurround = 0;
+        for (int y = 0; y <= int(window.y); y += 9) {
+            for (int x = 0; x <= int(window.x); x += 7) {
+                const bool inside =
+                    x >= box.x && x <= box.x + box.width && y >= box.y && y <= box.y + box.height;
+                ++(inside ? onView : inSurround);
+                const auto expected = eng::desktop::windowToReference({float(x), float(y)}, box, view.reference);
+                ASSERT_TRUE(expected);
+                const SDL_Event presses[] = {button(true, x, y),
+                                             finger(SDL_FINGERDOWN, 1, float(x) / window.x, float(y) / window.y)};
+                for (const SDL_Event& press : presses) {
+                    EventInput events;
+                    Input input;
+                    events.apply(press, input, view);
+                    input.beginFrame();
+                    ASSERT_EQ(input.pointerWentDown(), inside) << "at " << x << "," << y;
+                    if (!inside) continue;
+                    ASSERT_NEAR(input.pointer().x, expected->x, 1e-2) << "at " << x << "," << y;
+                    ASSERT_NEAR(input.pointer().y, expected->y, 1e-2) << "at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(onView, 0);
+        if (window.x * 9 != window.y * 16) {
+            EXPECT_GT(inSurround, 0);
+        }
     }
 }
 

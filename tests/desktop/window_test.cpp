@@ -13,7 +13,6 @@ using eng::Color;
 using eng::DrawItem;
 using eng::DrawList;
 
-constexpr uint32_t kBlack = 0xFF000000;  // R, G, B, A bytes in memory
 constexpr uint32_t kRed = 0xFF0000FF;
 constexpr uint32_t kBlue = 0xFFFF0000;
 
@@ -61,25 +60,51 @@ protected:
     std::unique_ptr<eng::Engine> engine_;
 };
 
+// A pixel of the window: exactly `colour`, or (`carried`) in the surround beside the view,
+// the view's nearby edge colour carried on, darkened but not black.
+struct ShownPixel {
+    int x, y;
+    uint32_t colour;
+    bool carried = false;
+};
+
 struct ShowCase {
     const char* what;
     int width, height;
     float match;  // the canvas scaler's: it must not crop the view
-    // Points in the window and the colour each must show.
-    std::vector<std::tuple<int, int, uint32_t>> pixels;
+    std::vector<ShownPixel> pixels;
 };
 
-TEST_F(DummyWindow, FramesAreShownInTheLetterBox) {
+::testing::AssertionResult shows(uint32_t got, const ShownPixel& want) {
+    if (!want.carried) {
+        if (got == want.colour) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << std::hex << got << " instead of " << want.colour;
+    }
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int g = int((got >> shift) & 0xFF), full = int((want.colour >> shift) & 0xFF);
+        const int low = full ? int(full * eng::kSurroundFar) - 3 : 0;
+        const int high = full ? int(full * eng::kSurroundNear) + 3 : 3;
+        if (g < low || g > high)
+            return ::testing::AssertionFailure() << std::hex << got << " is not " << want.colour << " carried on";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(DummyWindow, FramesAreShownInTheLetterBoxWithTheirSurround) {
     const ShowCase cases[] = {
         {"same size", 1280, 720, 0, {{0, 0, kBlue}, {639, 359, kBlue}, {641, 361, kRed}, {1279, 719, kRed}}},
-        {"bars above and below", 640, 600, 0,
-         {{320, 50, kBlack}, {320, 119, kBlack}, {10, 121, kBlue}, {330, 300, kRed}, {320, 481, kBlack}}},
-        {"bars at the sides", 900, 360, 1,
-         {{50, 180, kBlack}, {129, 180, kBlack}, {131, 10, kBlue}, {700, 300, kRed}, {771, 180, kBlack}}},
-        {"wider, width matched: bars at the sides", 1500, 600, 0,
-         {{100, 300, kBlack}, {215, 300, kBlack}, {218, 1, kBlue}, {1281, 598, kRed}, {1285, 300, kBlack}}},
-        {"square, height matched: bars above and below", 1000, 1000, 1,
-         {{500, 100, kBlack}, {500, 217, kBlack}, {2, 220, kBlue}, {998, 779, kRed}, {500, 783, kBlack}}},
+        {"surround above and below", 640, 600, 0,
+         {{100, 2, kBlue, true}, {100, 119, kBlue, true}, {500, 50, kRed, true}, {10, 121, kBlue}, {330, 300, kRed},
+          {100, 481, kRed, true}, {600, 597, kRed, true}}},
+        {"surround at the sides", 900, 360, 1,
+         {{50, 60, kBlue, true}, {129, 10, kBlue, true}, {2, 300, kRed, true}, {131, 10, kBlue}, {700, 300, kRed},
+          {771, 60, kRed, true}, {897, 180, kRed, true}}},
+        {"wider, width matched: surround at the sides", 1500, 600, 0,
+         {{100, 100, kBlue, true}, {215, 500, kRed, true}, {218, 1, kBlue}, {1281, 598, kRed},
+          {1285, 300, kRed, true}}},
+        {"square, height matched: surround above and below", 1000, 1000, 1,
+         {{200, 100, kBlue, true}, {800, 217, kRed, true}, {2, 220, kBlue}, {998, 779, kRed},
+          {500, 783, kRed, true}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,8 +115,7 @@ TEST_F(DummyWindow, FramesAreShownInTheLetterBox) {
         const eng::Bitmap shown = backend_->window().readBack();
         ASSERT_EQ(shown.width, c.width);
         ASSERT_EQ(shown.height, c.height);
-        for (const auto& [x, y, colour] : c.pixels)
-            EXPECT_EQ(pixel(shown, x, y), colour) << "at " << x << "," << y;
+        for (const ShownPixel& p : c.pixels) EXPECT_TRUE(shows(pixel(shown, p.x, p.y), p)) << "at " << p.x << "," << p.y;
     }
 }
 

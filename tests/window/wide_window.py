@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""A window wider than 16:9 shows the whole picture, and a click on a room arrow lands.
+"""A window wider than 16:9 shows the whole picture with its art carried on beside it, and
+only clicks on the picture land.
 
-Starts escape-room in a 1500x600 window filling a private Xvfb display of that size. The game must show
-its whole 1280x720 picture fitted into the screen with bars at the sides (not cropped at
-the top and bottom). The test plays the way into the first room with real pointer clicks
-(xdotool) at the places the fit puts the buttons, clicks the right arrow at the bottom of
-the screen and expects the second room, each step compared with the frame the headless
-runner draws for the same clicks. The window's title must be the game's name.
+Starts escape-room in a window filling a private Xvfb display of the given size (1500x600 by
+default). The game must show its whole 1280x720 picture fitted into the screen (not cropped
+at the top and bottom), and beside it at the sides the surround: not black, and near the
+picture's edges close to their colours, darkened. The test plays the way into the first room
+with real pointer clicks (xdotool) at the places the fit puts the buttons; in the hall it
+clicks in the surround beside both room arrows (nothing may happen), then the right arrow at
+the bottom of the screen and expects the second room, each step compared with the frame the
+headless runner draws for the same clicks. The window's title must be the game's name.
+With --shot, the last screen is also saved there as a PNG.
 
-Usage: wide_window.py --game PATH --out DIR [--timeout S]
+Usage: wide_window.py --game PATH --out DIR [--screen WxH] [--shot FILE] [--timeout S]
 Exit status: 0 passed, 1 failed, 77 skipped (no Xvfb, xdotool or ImageMagick).
 """
 
@@ -23,7 +27,7 @@ import time
 from title_window import (Failure, Frame, Xvfb, dies_with_us, fmt, grab_root, read_png, run, run_checked,
                           stop_process, tail, MIN_SPREAD, SKIP)
 
-SCREEN = (1500, 600)
+SCREEN = (1500, 600)  # --screen changes it
 REFERENCE = (1280, 720)
 GAME_NAME = "The Stargazer's House"
 TOLERANCE = 16  # per channel over 40x40 squares: the screen frame is scaled back to 1280x720
@@ -73,15 +77,45 @@ def view_of(frame, box, out):
     return read_png(scaled)
 
 
-def bars_are_black(frame, box):
-    """Both side bars (and nothing else) are left over: their pixels are black."""
-    x, _, w, _, _ = box
-    for col in (int(x) // 2, int(x + w) + (frame.width - int(x + w)) // 2):
-        for row in (10, frame.height // 2, frame.height - 10):
-            at = (row * frame.width + col) * 3
-            if max(frame.rgb[at:at + 3]) > 8:
-                return False
-    return True
+def patch_mean(frame, x0, x1, y0, y1):
+    """The mean colour of the screen's pixels x0..x1-1, y0..y1-1 (clipped to the screen)."""
+    x0, x1 = max(0, x0), min(frame.width, x1)
+    y0, y1 = max(0, y0), min(frame.height, y1)
+    sums, n = [0, 0, 0], 0
+    for y in range(y0, y1):
+        row = frame.rgb[(y * frame.width + x0) * 3:(y * frame.width + x1) * 3]
+        for c in range(3):
+            sums[c] += sum(row[c::3])
+        n += x1 - x0
+    return [v / max(1, n) for v in sums]
+
+
+def surround_problem(frame, box):
+    """Why the sides beside the picture do not carry its edges on, or None. The surround is
+    the edge strip's colours blurred and darkened to between 0.45 and 0.75 of them, so just
+    outside the picture each channel must lie near 0.45..0.75 of the strip's mean inside it."""
+    x, _, w, h, _ = box
+    left_edge, right_edge = int(round(x)), int(round(x + w))
+    if left_edge < 16:
+        return None  # no room beside the picture
+    strip = 2 * max(1, round(h / 90)) - 2  # the strip carried on: two cells of a ninetieth of the height
+    for row in range(20, frame.height - 20, max(1, (frame.height - 40) // 6)):
+        for side, outside, inside in (("left", (left_edge - 1 - strip, left_edge - 1), (left_edge + 1, left_edge + 1 + strip)),
+                                      ("right", (right_edge + 1, right_edge + 1 + strip),
+                                       (right_edge - 1 - strip, right_edge - 1))):
+            out = patch_mean(frame, outside[0], outside[1], row - 6, row + 6)
+            edge = patch_mean(frame, inside[0], inside[1], row - 6, row + 6)
+            for o, e in zip(out, edge):
+                if not (0.45 * e - 18 <= o <= 0.75 * e + 18):
+                    return (f"at the {side} of the picture, row {row}: {fmt(out)} beside it for {fmt(edge)} at its "
+                            "edge, not its edge carried on")
+            if max(edge) > 40 and max(out) < 12:
+                return f"at the {side} of the picture, row {row}: black beside an edge of {fmt(edge)}"
+    for side, (x0, x1) in (("left", (0, left_edge - 2)), ("right", (right_edge + 2, frame.width))):
+        whole = patch_mean(frame, x0, x1, 0, frame.height)
+        if max(whole) < 12:
+            return f"the {side} side beside the picture is black ({fmt(whole)})"
+    return None
 
 
 def worst_below(view, reference, top):
@@ -103,9 +137,12 @@ def wait_for(name, reference, game, display, box, timeout, out, log_path, top=0)
             view = view_of(frame, box, out)
             last = (frame, view)
             if view.spread() >= MIN_SPREAD and worst_below(view, reference, top)[0][0] <= TOLERANCE:
-                if not bars_are_black(frame, box):
-                    raise Failure(f"{name}: the bars beside the picture are not black")
-                return
+                problem = surround_problem(frame, box)
+                if problem:
+                    shot = os.path.join(out, f"{name}-window.ppm")
+                    frame.save_ppm(shot)
+                    raise Failure(f"{name}: {problem}; screenshot: {shot}")
+                return frame
         time.sleep(POLL_SECONDS)
     if last is None:
         raise Failure(f"no {SCREEN[0]}x{SCREEN[1]} screenshot of display {display} in {timeout} s")
@@ -140,11 +177,15 @@ def window_title(display):
 
 
 def main():
+    global SCREEN
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game", required=True)
     parser.add_argument("--out", required=True)
+    parser.add_argument("--screen", default=f"{SCREEN[0]}x{SCREEN[1]}")
+    parser.add_argument("--shot")
     parser.add_argument("--timeout", type=float, default=10.0)
     args = parser.parse_args()
+    SCREEN = tuple(int(v) for v in args.screen.split("x"))
 
     missing = [t for t in ("Xvfb", "xdotool", "import", "stream", "identify", "convert") if not shutil.which(t)]
     if missing:
@@ -181,10 +222,28 @@ def main():
             if GAME_NAME not in titles:
                 raise Failure(f"no window is titled {GAME_NAME!r}; the windows are titled {titles}")
             # The instructions' text wraps at its own size in the smaller view: only the part below it counts.
-            for point, name, top in ((PLAY, "instructions", 440), (START, "hall", 0), (RIGHT_ARROW, "study", 0)):
+            for point, name, top in ((PLAY, "instructions", 440), (START, "hall", 0)):
                 click(server.display, to_screen(point, box))
                 wait_for(name, expected[name], game, server.display, box, args.timeout, out, log_path, top)
-            print(f"{SCREEN[0]}x{SCREEN[1]}: the whole picture with bars at the sides; the right arrow led to the study")
+            # Beside the picture nothing answers: clicks there, level with both room arrows
+            # and at the top corners, leave the hall as it is.
+            x, y, w, h, _ = box
+            beside = [(round(x / 2), round(y + RIGHT_ARROW[1] * box[4])),
+                      (round(x + w + (SCREEN[0] - x - w) / 2), round(y + RIGHT_ARROW[1] * box[4])),
+                      (round(x) - 3, round(y + 20)), (round(x + w) + 3, round(y + 20))]
+            for point in beside:
+                click(server.display, point)
+            time.sleep(1.0)
+            wait_for("the hall after clicks beside the picture", expected["hall"], game, server.display, box,
+                     args.timeout, out, log_path)
+            click(server.display, to_screen(RIGHT_ARROW, box))
+            last = wait_for("study", expected["study"], game, server.display, box, args.timeout, out, log_path)
+            if args.shot:
+                raw = os.path.join(out, "last.ppm")
+                last.save_ppm(raw)
+                run_checked(["convert", raw, args.shot], "saving the screenshot", 20)
+            print(f"{SCREEN[0]}x{SCREEN[1]}: the whole picture with its art carried on at the sides; clicks beside "
+                  "it did nothing; the right arrow led to the study")
             game.send_signal(signal.SIGTERM)
             status = game.wait(5)
             if status != 0:

@@ -49,6 +49,17 @@ export function fitBox(windowWidth, windowHeight, aspect = 16 / 9) {
   return {width: Math.floor(width), height: Math.floor(width / aspect)};
 }
 
+// The stage's box: the picture's, and past 16:9 the rest of the window's width (or, in a
+// landscape window taller than 16:9, of its height), where the game carries its picture's
+// art on; the picture keeps its size and place. Held upright it stays the picture's (the
+// "Turn your phone" bar is below it).
+export function stageBox(windowWidth, windowHeight, aspect = 16 / 9) {
+  const box = fitBox(windowWidth, windowHeight, aspect);
+  if (box.width <= 0 || windowHeight > windowWidth) return box;
+  if (windowWidth > windowHeight * aspect) return {width: Math.floor(windowWidth), height: box.height};
+  return {width: box.width, height: Math.floor(windowHeight)};
+}
+
 // ---- SyncFiles ----------------------------------------------------------------------
 // The page's SyncFiles(): flushes the game's data folder to IndexedDB. One flush is in
 // flight at a time; requests that arrive meanwhile are coalesced into one more flush that
@@ -342,6 +353,17 @@ export function createProgress(sizes) {
 // (`backdrop`, a decoded image) once it is in. Self-contained: the build also writes its
 // source into the page (web/page-head.mjs).
 export function drawProgress(ctx, width, height, fraction, backdrop = null) {
+  // A canvas of another shape than the game's (a wide screen's stage): the picture's place.
+  const w16 = Math.min(width, height * 16 / 9), h9 = Math.min(height, width * 9 / 16);
+  if (w16 < width - 1 || h9 < height - 1) {
+    ctx.fillStyle = '#000';
+    ctx.fillRect(0, 0, width, height);
+    ctx.save();
+    ctx.translate((width - w16) / 2, (height - h9) / 2);
+    drawProgress(ctx, w16, h9, fraction, backdrop);
+    ctx.restore();
+    return;
+  }
   if (backdrop) {
     ctx.drawImage(backdrop, 0, 0, width, height);
   } else {
@@ -491,7 +513,7 @@ function runPage() {
       document.body.classList.add('stretch');
       return;
     }
-    const box = fitBox(window.innerWidth, window.innerHeight);
+    const box = stageBox(window.innerWidth, window.innerHeight);
     stage.style.width = box.width + 'px';
     stage.style.height = box.height + 'px';
   }

@@ -14,7 +14,7 @@ import {
 } from './game-walk.mjs';
 import {
   browserSuite, cameraOf, clickWorld, logLines, meanColourIn, nextFrames, openGame, repo, settleAds, SHOTS, SITES,
-  waitForLog, worldOf,
+  surroundProblem, waitForLog, worldOf,
 } from './harness.mjs';
 
 const site = SITES.game;
@@ -109,7 +109,7 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
   });
 
   // A page wider than 16:9, its canvas taking the window's shape: the game shows its whole
-  // picture with bars at the sides, so the room arrow at the bottom is there to click. The
+  // picture with its art carried on at the sides, so the room arrow at the bottom is there to click. The
   // page carries the game's name; ?test-mode reaches the game as its argument.
   test("a 1500x600 window: the whole picture, an arrow that lands, the game's name", async () => {
     const context = await web.context({viewport: {width: 1500, height: 600}});
@@ -125,15 +125,15 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
     const before = countSyncs(await logLines(page));
     await clickWorld(page, worldOf(sceneFile, arrow), camera);
     await syncsAbove(page, before);  // the next room is entered and saves
-    // The bars beside the picture are black, the picture's corner is not.
-    const bars = await page.evaluate(() => {
+    // Beside the picture its edges are carried on (no black bars), and the picture's corner
+    // reaches the window's bottom.
+    assert.equal(await surroundProblem(page), null);
+    const corner = await page.evaluate(() => {
       const ctx = document.getElementById('canvas').getContext('2d');
-      const w = ctx.canvas.width, h = ctx.canvas.height, view = h * 16 / 9, left = (w - view) / 2;
-      const at = (x, y) => Array.from(ctx.getImageData(Math.round(x), Math.round(y), 1, 1).data);
-      return {bar: at(left / 2, h / 2), corner: at(left + 4, h - 4)};
+      const w = ctx.canvas.width, h = ctx.canvas.height, left = (w - h * 16 / 9) / 2;
+      return Array.from(ctx.getImageData(Math.round(left + 4), h - 4, 1, 1).data);
     });
-    assert.deepEqual(bars.bar.slice(0, 3), [0, 0, 0]);
-    assert.ok(bars.corner.slice(0, 3).some((v) => v > 20), `the picture reaches the window's bottom: ${bars.corner}`);
+    assert.ok(corner.slice(0, 3).some((v) => v > 20), `the picture reaches the window's bottom: ${corner}`);
     await page.screenshot({path: path.join(shots, 'game-wide.png')});
     await context.close();
   });

@@ -166,3 +166,36 @@ export async function settleAds(page, graceMs = 300) {
   await page.waitForTimeout(graceMs);
   await page.waitForFunction(() => !window.escapeAds.showing(), null, {timeout: 10000});
 }
+
+// Why the canvas beside a picture with room at its sides does not carry the picture's edges
+// on (the game's surround), or null: just outside each side, every channel lies near
+// 0.45..0.75 of the mean of the strip just inside it, and neither side is black.
+export const surroundProblem = (page) => page.evaluate(() => {
+  const ctx = document.getElementById('canvas').getContext('2d');
+  const w = ctx.canvas.width, h = ctx.canvas.height, viewW = h * 16 / 9, left = Math.round((w - viewW) / 2);
+  const right = Math.round(left + viewW);
+  if (left < 40) return `no room beside the picture (${w}x${h})`;
+  const mean = (x, y, pw, ph) => {
+    const d = ctx.getImageData(x, y, pw, ph).data, sum = [0, 0, 0];
+    for (let i = 0; i < d.length; i += 4) for (let k = 0; k < 3; ++k) sum[k] += d[i + k];
+    return sum.map((v) => v / (d.length / 4));
+  };
+  const fmt = (c) => c.map(Math.round).join(',');
+  // The strip carried on: two cells of a ninetieth of the picture's height.
+  const strip = 2 * Math.max(1, Math.round(h / 90)) - 2;
+  for (let row = 40; row < h - 40; row += Math.floor((h - 80) / 6)) {
+    for (const [side, out, edge] of [
+      ['left', mean(left - 1 - strip, row - 18, strip, 36), mean(left + 1, row - 18, strip, 36)],
+      ['right', mean(right + 1, row - 18, strip, 36), mean(right - 1 - strip, row - 18, strip, 36)]]) {
+      for (let k = 0; k < 3; ++k) {
+        if (out[k] < 0.45 * edge[k] - 18 || out[k] > 0.75 * edge[k] + 18)
+          return `at the ${side} of the picture, row ${row}: ${fmt(out)} beside it for ${fmt(edge)} at its edge`;
+      }
+    }
+  }
+  for (const [side, x0, x1] of [['left', 0, left - 2], ['right', right + 2, w]]) {
+    const whole = mean(x0, 0, x1 - x0, h);
+    if (Math.max(...whole) < 12) return `the ${side} side is black (${fmt(whole)})`;
+  }
+  return null;
+});

@@ -9,6 +9,8 @@
 //   - Vector pictures are drawn from bitmaps made once per drawn size (48 million pixels at
 //     most), dropped when the canvas changes its backing size.
 //   - escape_js_capture reads the canvas back for the game's screen captures.
+//   - Beside the view the painter draws the surround, the view's edges carried on
+//     (surround, after each frame), not black bars.
 //   - escape_js_init is here: it sets up the painter and the canvas, then starts the input
 //     on the canvas and the other parts.
 // For the page and the tests: Module drawCount, paintStats(), firstFrameTime,
@@ -280,12 +282,116 @@ var LibraryEscapePainter = {
       return [x0, y0, x1 - x0, y1 - y0];
     },
 
+    // Beside the view, in place of black bars, its art carried on, as the desktop draws it
+    // (platform/render/surround.h, with the same numbers): along each side with a whole
+    // canvas pixel left over, the view's outermost strip of 2 cells (a cell is 1/90 of the
+    // view's height) is mirrored next to it and its deeper cell stretched on to the canvas's
+    // edge, averaged along the edge over one cell more on each side per cell of distance,
+    // and darkened from 0.75 to 0.45 of its colour. The strips are copied into one small
+    // canvas of their own and read back there at once (reading the main canvas itself would
+    // take it off the GPU); each band is drawn from one pixel per cell, stretched smoothly.
+    surround: function(main, cw, ch, vx, vy, vw, vh) {
+      var NEAR = 0.75, FAR = 0.45, MIRRORED = 2, SPREAD = 1;
+      var E = EscapeWeb;
+      if (!(vw >= 1 && vh >= 1)) return;
+      var cell = Math.max(1, Math.round(vh / 90));
+      var right = cw - (vx + vw), bottom = ch - (vy + vh);
+      // Each side: its thickness, its place on the canvas, and its strip laid out in the strip canvas.
+      var all = [[vx, 0, vy, vx, vh], [right, vx + vw, vy, right, vh], [vy, vx, 0, vw, vy], [bottom, vx, vy + vh, vw, bottom]];
+      var sides = [], stripW = 0, stripH = 1;
+      for (var side = 0; side < 4; ++side) {
+        var t = all[side];
+        if (t[0] < 1) continue;
+        var sideways = side < 2;
+        var across = Math.max(1, Math.ceil(t[0] / cell));
+        var mirrored = Math.min(MIRRORED, across);
+        var extent = Math.max(1, Math.round(sideways ? vh : vw));  // along the edge
+        var depth = Math.max(1, Math.min(mirrored * cell, Math.floor(sideways ? vw : vh)));
+        var s = {side: side, sideways: sideways, across: across, mirrored: mirrored, along: Math.ceil(extent / cell),
+                 place: t.slice(1), sw: sideways ? depth : extent, sh: sideways ? extent : depth, ox: stripW,
+                 x0: side === 1 ? Math.round(vx + vw) - depth : Math.round(vx),
+                 y0: side === 3 ? Math.round(vy + vh) - depth : Math.round(vy)};
+        stripW += s.sw;
+        stripH = Math.max(stripH, s.sh);
+        sides.push(s);
+      }
+      if (!sides.length) return;
+      if (!E.stripCanvas) {
+        E.stripCanvas = document.createElement('canvas');
+        E.stripCtx = E.stripCanvas.getContext('2d', {willReadFrequently: true});
+        E.bandCanvases = [];
+      }
+      // Every strip of the frame in one small canvas, read back at once.
+      if (E.stripCanvas.width !== stripW || E.stripCanvas.height !== stripH) {
+        E.stripCanvas.width = stripW;
+        E.stripCanvas.height = stripH;
+      }
+      var sctx = E.stripCtx;
+      sctx.clearRect(0, 0, stripW, stripH);
+      sides.forEach(function(s) { sctx.drawImage(main.canvas, s.x0, s.y0, s.sw, s.sh, s.ox, 0, s.sw, s.sh); });
+      var px = sctx.getImageData(0, 0, stripW, stripH).data;
+      main.setTransform(1, 0, 0, 1, 0, 0);
+      main.globalAlpha = 1;
+      main.globalCompositeOperation = 'source-over';
+      main.imageSmoothingEnabled = true;
+      sides.forEach(function(s, index) {
+        var mirrored = s.mirrored, along = s.along, across = s.across, side = s.side;
+        var sums = new Float64Array(along * mirrored * 3), counts = new Uint32Array(along * mirrored);
+        for (var y = 0; y < s.sh; ++y) {
+          for (var x = 0; x < s.sw; ++x) {
+            var d = s.sideways ? (side === 0 ? x : s.sw - 1 - x) : (side === 2 ? y : s.sh - 1 - y);
+            var k = Math.floor(d / cell), a = Math.floor((s.sideways ? y : x) / cell);
+            if (k >= mirrored) continue;
+            var c = a * mirrored + k, p = (y * stripW + s.ox + x) * 4;
+            sums[c * 3] += px[p];
+            sums[c * 3 + 1] += px[p + 1];
+            sums[c * 3 + 2] += px[p + 2];
+            ++counts[c];
+          }
+        }
+        // The deeper mirrored cells along the edge, summed up to each (for the widening blur).
+        var prefix = new Float64Array((along + 1) * 3);
+        for (var a = 0; a < along; ++a) {
+          var deep = a * mirrored + mirrored - 1, n = Math.max(1, counts[deep]);
+          for (var i = 0; i < 3; ++i) prefix[(a + 1) * 3 + i] = prefix[a * 3 + i] + sums[deep * 3 + i] / n;
+        }
+        var bw = s.sideways ? across : along, bh = s.sideways ? along : across;
+        var band = E.bandCanvases[index] || (E.bandCanvases[index] = document.createElement('canvas'));
+        if (band.width !== bw || band.height !== bh) {
+          band.width = bw;
+          band.height = bh;
+        }
+        var bctx = band.getContext('2d');
+        var img = bctx.createImageData(bw, bh), out = img.data;
+        for (var k = 0; k < across; ++k) {
+          var f = NEAR + (FAR - NEAR) * (k + 0.5) / across;
+          var radius = k < mirrored ? 0 : Math.round((k - mirrored + 1) * SPREAD);
+          for (var a = 0; a < along; ++a) {
+            var bx = side === 0 ? across - 1 - k : side === 1 ? k : a;
+            var by = side === 2 ? across - 1 - k : side === 3 ? k : a;
+            var o = (by * bw + bx) * 4;
+            if (k < mirrored) {
+              var c = a * mirrored + k, n = Math.max(1, counts[c]);
+              for (var i = 0; i < 3; ++i) out[o + i] = sums[c * 3 + i] / n * f;
+            } else {
+              var lo = Math.max(0, a - radius), hi = Math.min(along, a + radius + 1);
+              for (var i = 0; i < 3; ++i) out[o + i] = (prefix[hi * 3 + i] - prefix[lo * 3 + i]) / (hi - lo) * f;
+            }
+            out[o + 3] = 255;
+          }
+        }
+        bctx.putImageData(img, 0, 0);
+        main.drawImage(band, 0, 0, bw, bh, s.place[0], s.place[1], s.place[2], s.place[3]);
+      });
+    },
+
     // Executes one frame of the paint list built by paint_buffer.cpp.
     paint: function(w, n, textPtr) {
       var main = EscapeWeb.ctx;
       if (!main) return;
       var ctx = main, layerCtx = null, maskCtx = null, box = null;
       var cw = 0, ch = 0, drawn = 0, missing = 0;
+      var view = null;  // the Begin op's view rectangle
       var i = 0;
       main.save();
       while (i < n) {
@@ -302,7 +408,8 @@ var LibraryEscapePainter = {
             main.fillRect(w[i + 3], w[i + 4], w[i + 5], w[i + 6]);
             main.beginPath();
             main.rect(w[i + 3], w[i + 4], w[i + 5], w[i + 6]);
-            main.clip();  // the letter-box bars stay black
+            main.clip();  // the view's own drawing stays inside it; the surround comes last
+            view = [w[i + 3], w[i + 4], w[i + 5], w[i + 6]];
             i += 12;
             break;
           }
@@ -399,6 +506,7 @@ var LibraryEscapePainter = {
         }
       }
       main.restore();
+      if (view) EscapeWeb.surround(main, cw, ch, view[0], view[1], view[2], view[3]);
       ++EscapeWeb.paintsDone;
       Module['drawCount'] = EscapeWeb.paintsDone;
       EscapeWeb.lastMissing = missing;
