@@ -69,6 +69,7 @@ int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>
     engineOptions.language = options.language;
     auto running = std::make_unique<Engine>(backend, engineOptions);
     Engine& engine = *running;  // the first engine; a reload makes the next ones
+    engine.texts().setTables(options.texts);  // the load sets them again
     engine.log().setEcho(true);  // the desktop run is the developer's: show the debug log
 
     // With a usable data folder there is nothing to ask first, so the scene loads on another
@@ -108,7 +109,7 @@ int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>
 
     if (problem) {
         engine.log().write("data folder " + b.dataDir + " cannot be used: " + *problem + "; progress cannot be saved");
-        if (!desktop::askToPlayWithoutSaving(backend, engine, desktop::noSaveMessage(*problem))) {
+        if (!desktop::askToPlayWithoutSaving(backend, engine, desktop::noSaveMessage(*problem, &engine.texts()))) {
             engine.log().write("quit: the player chose not to play without saving");
             return 1;
         }
