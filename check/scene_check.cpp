@@ -272,6 +272,9 @@ Report checkSceneFolder(const std::string& sceneDir,
 void textTableFindings(Report& report, const std::string& sceneDir, const eng::TextTables& tables) {
     const auto en = tables.find(eng::kFallbackLanguage);
     if (en == tables.end()) return;
+    const auto count = [](const std::vector<std::string>& keys) {
+        return std::to_string(keys.size()) + (keys.size() == 1 ? " key" : " keys");
+    };
     const auto list = [](const std::vector<std::string>& keys) {
         std::string s;
         for (const std::string& k : keys) s += (s.empty() ? "" : ", ") + k;
@@ -286,11 +289,11 @@ void textTableFindings(Report& report, const std::string& sceneDir, const eng::T
         f.object = tag;
         f.warning = true;
         if (!gaps.missing.empty()) {
-            f.message = std::to_string(gaps.missing.size()) + " keys of English missing, shown in English: " + list(gaps.missing);
+            f.message = count(gaps.missing) + " of English missing, shown in English: " + list(gaps.missing);
             report.findings.push_back(f);
         }
         if (!gaps.unknown.empty()) {
-            f.message = std::to_string(gaps.unknown.size()) + " keys that English does not have, never shown: " + list(gaps.unknown);
+            f.message = count(gaps.unknown) + " that English does not have, never shown: " + list(gaps.unknown);
             report.findings.push_back(f);
         }
     }

@@ -179,7 +179,7 @@ TEST(Check, ATextTableThatLacksKeysOrHasOthersIsAWarningNamingThem) {
     const std::string file = (v.dir() / "lang" / "de.json").string();
     EXPECT_NE(report.text().find(file + ":1: de: warning: 2 keys of English missing, shown in English: hints.bg2.3, title.play\n"),
               std::string::npos) << report.text();
-    EXPECT_NE(report.text().find(file + ":1: de: warning: 1 keys that English does not have, never shown: title.plya\n"),
+    EXPECT_NE(report.text().find(file + ":1: de: warning: 1 key that English does not have, never shown: title.plya\n"),
               std::string::npos) << report.text();
 
     std::ofstream(v.dir() / "lang" / "de.json") << english.dump(2);
