@@ -15,6 +15,7 @@
 #include "app/state_file.h"
 #include "escape_version.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/loader/text_tables.h"
 #include "platform/loader/game_identity.h"
 #include "platform/loader/scene_loader.h"
 #include "platform/loader/scene_tree.h"
@@ -82,6 +83,11 @@ int runWindow(const app::AppOptions& o, const std::string& sceneDir) {
     d.quitAfterSeconds = o.quitAfterSeconds;
     d.seed = o.seed.value_or(0);
     d.testMode = o.testMode;
+    d.language = o.language;
+    {
+        std::vector<eng::LoadProblem> ignored;  // the load reports them
+        d.texts = eng::readTextTables(sceneDir, ignored);
+    }
     d.width = o.windowWidth;
     d.height = o.windowHeight;
     if (o.reportFirstFrame)

@@ -23,6 +23,7 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/statics.h"
+#include "platform/texts.h"
 #include "platform/tween.h"
 
 namespace eng {
@@ -32,6 +33,10 @@ struct EngineOptions {
     // Authors asked for the game's developer test mode (escape-room --test-mode, the web
     // page's ?test-mode); what that shows is the game's business.
     bool testMode = false;
+    // The player's languages in order, as the system gives them ("de-AT", "fr"), and one
+    // asked for outside the game (--lang, the web page's lang parameter); see Texts.
+    std::vector<std::string> languages;
+    std::string language;
 };
 
 // Limits of one web request. An answer that has not come after `timeoutSeconds` of game
@@ -74,6 +79,24 @@ public:
     ComponentRegistry& registry() { return registry_; }
     Backend& backend() { return backend_; }
     PushService& push() { return *push_; }
+    // The game's texts by key and the language shown (platform/texts.h).
+    Texts& texts() { return texts_; }
+    const Texts& texts() const { return texts_; }
+
+    // Shows the text `key` (with `args`) in `o`'s text part, now and after every language
+    // change; nothing when `o` has no text part.
+    void showText(GameObject o, std::string key, TextArgs args = {});
+    // Shows `text` as it is (a number, a log line: no table's), in every language.
+    void showPlainText(GameObject o, std::string text);
+    // Shows `tag`'s table (one of texts().languages(), or "en"); every text part that
+    // names a key and the window title are resolved again. False for a tag without a table.
+    bool setLanguage(std::string_view tag);
+    // The same for a language whose table may first have to be fetched (Texts::setSource):
+    // shown once it has come, unless another language was asked for meanwhile; `done` is
+    // told whether it is shown. A table that does not come leaves the language as it is.
+    void requestLanguage(const std::string& tag, std::function<void(bool shown)> done = {});
+    // Resolves every keyed text part of the scene and its templates, and the title.
+    void refreshTexts();
 
     bool testModeRequested() const { return testMode_; }
 
@@ -135,7 +158,12 @@ public:
     void exposeToPage(const std::string& name, std::function<void(const std::string&)> fn);
     bool callFromPage(const std::string& name, const std::string& arg);
     void setCursor(Sprite cursor, Vec2 hotSpot);
-    void setTitle(const std::string& title) { backend_.setTitle(title); }
+    void setTitle(const std::string& title) {
+        titleKey_.clear();
+        backend_.setTitle(title);
+    }
+    // The window title from the text `key`, resolved again at a language change.
+    void setTitleText(const std::string& key);
     // True on a touch screen (the phone flavour counts as one: see touchScreen in the game).
     bool touchScreen() const { return backend_.touchScreen(); }
     void vibrate();                                   // the device, once
@@ -192,6 +220,9 @@ private:
     Input input_;
     Camera camera_;
     std::string gameName_;
+    Texts texts_;
+    std::string titleKey_;
+    std::string requestedLanguage_;  // the latest requestLanguage still waiting for its table
     CanvasScaler scaler_;
     ComponentRegistry registry_;
     std::unique_ptr<Scene> scene_;

@@ -186,3 +186,72 @@ void Engine::quit() {
 }
 
 }  // namespace eng
+
+// ---- Texts ----
+
+namespace eng {
+
+void Engine::showText(GameObject o, std::string key, TextArgs args) {
+    Text* t = o.text();
+    if (!t) return;
+    t->text = texts_.resolve(key, args);
+    t->key = std::move(key);
+    t->args = std::move(args);
+}
+
+void Engine::showPlainText(GameObject o, std::string text) {
+    Text* t = o.text();
+    if (!t) return;
+    t->text = std::move(text);
+    t->key.clear();
+    t->args.clear();
+}
+
+namespace {
+
+void refreshTree(GameObject o, const Texts& texts) {
+    if (Text* t = o.text(); t && !t->key.empty()) t->text = texts.resolve(t->key, t->args);
+    for (int i = 0, n = o.childCount(); i < n; ++i) refreshTree(o.child(i), texts);
+}
+
+}  // namespace
+
+void Engine::refreshTexts() {
+    refreshTree(scene_->root(), texts_);
+    for (GameObject t : scene_->templates()) refreshTree(t, texts_);
+    if (!titleKey_.empty()) backend_.setTitle(texts_.resolve(titleKey_));
+}
+
+bool Engine::setLanguage(std::string_view tag) {
+    if (!texts_.choose(tag)) return false;
+    refreshTexts();
+    log_.write("language " + texts_.language());
+    return true;
+}
+
+void Engine::requestLanguage(const std::string& tag, std::function<void(bool)> done) {
+    requestedLanguage_.clear();
+    if (texts_.tables().contains(tag) || tag == kFallbackLanguage || !texts_.canFetch(tag)) {
+        const bool shown = setLanguage(tag);
+        if (done) done(shown);
+        return;
+    }
+    requestedLanguage_ = tag;
+    texts_.fetch(tag, [this, tag, done = std::move(done)](std::optional<TextTable> table) {
+        bool shown = false;
+        if (!table) log_.write("the texts of language " + tag + " did not come");
+        if (table && requestedLanguage_ == tag) {
+            texts_.addTable(tag, std::move(*table));
+            shown = setLanguage(tag);
+        }
+        if (requestedLanguage_ == tag) requestedLanguage_.clear();
+        if (done) done(shown);
+    });
+}
+
+void Engine::setTitleText(const std::string& key) {
+    titleKey_ = key;
+    backend_.setTitle(texts_.resolve(key));
+}
+
+}  // namespace eng

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "scenes/Custom_Script.h"
+#include "scenes/languages.h"
 #include "scenes/view_navigation.h"
 #include "state/play_start.h"
 #include "state/scene_util.h"
@@ -24,7 +25,7 @@ void Global::start_up() {
     game::hide(box);
     game::hide(self.find("inventory"));
     // 3. Instructions.
-    if (eng::Text* t = inst_txt.text()) t->text = instruction;
+    e.showText(inst_txt, instruction.key);
     // 4. The save file: load it, or write one from the initial state. A start asked for by
     //    an author (state/play_start.h) resumes its state instead, and saves it.
     if (auto& start = game::next_start(); start.saved) {
@@ -39,10 +40,12 @@ void Global::start_up() {
         e.log().write("save file not exist");
         SaveGame();
     }
+    // The language kept from the settings menu, before the title shows.
+    game::apply_saved_language(*this);
     // 5-7. Title page. The shipped scene has the test mode off; authors turn it on at launch.
     if (e.testModeRequested()) testing = true;
     if (testing) game::show(canvas("Title/Test_Btn"));
-    if (eng::Text* v = canvas("Title/version").text()) v->text = current_version;
+    e.showText(canvas("Title/version"), "ui.title.version", {{"version", current_version}});
     game::hide(canvas("black"));
     game::show(canvas("Title"));
     // 8. A skin for the inventory box, for the whole run.
@@ -111,7 +114,7 @@ void Global::test_fun(const std::string& zoomnum, bool clue, const std::string& 
         return;
     }
     auto set = [this](const char* child, const std::string& s) {
-        if (eng::Text* t = testing_mc.find(child).text()) t->text = s;
+        engine().showPlainText(testing_mc.find(child), s);
     };
     if (zoom) {
         game::show(testing_mc.find("view"));

@@ -21,6 +21,7 @@
 #include "platform/sdl/file_watcher.h"
 #include "platform/sdl/notifier.h"
 #include "platform/sdl/save_warning.h"
+#include "platform/sdl/system_languages.h"
 
 namespace eng {
 
@@ -64,8 +65,11 @@ int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>
     EngineOptions engineOptions;
     engineOptions.seed = options.seed ? options.seed : clockSeed();
     engineOptions.testMode = options.testMode;
+    engineOptions.languages = desktop::systemLanguages();
+    engineOptions.language = options.language;
     auto running = std::make_unique<Engine>(backend, engineOptions);
     Engine& engine = *running;  // the first engine; a reload makes the next ones
+    engine.texts().setTables(options.texts);  // the load sets them again
     engine.log().setEcho(true);  // the desktop run is the developer's: show the debug log
 
     // With a usable data folder there is nothing to ask first, so the scene loads on another
@@ -105,7 +109,7 @@ int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>
 
     if (problem) {
         engine.log().write("data folder " + b.dataDir + " cannot be used: " + *problem + "; progress cannot be saved");
-        if (!desktop::askToPlayWithoutSaving(backend, engine, desktop::noSaveMessage(*problem))) {
+        if (!desktop::askToPlayWithoutSaving(backend, engine, desktop::noSaveMessage(*problem, &engine.texts()))) {
             engine.log().write("quit: the player chose not to play without saving");
             return 1;
         }

@@ -75,9 +75,8 @@ struct Reattach {
 
 }  // namespace
 
-std::string noSaveMessage(const std::string& reason) {
-    return "The game cannot keep its save file: " + reason +
-           ".\nYou can play on, but your progress will be lost when the game closes.";
+std::string noSaveMessage(const std::string& reason, const Texts* texts) {
+    return (texts ? *texts : Texts()).resolve("ui.save.message", {{"reason", reason}});
 }
 
 bool askToPlayWithoutSaving(DesktopBackend& backend, Engine& game, const std::string& message) {
@@ -88,11 +87,12 @@ bool askToPlayWithoutSaving(DesktopBackend& backend, Engine& game, const std::st
     Scene& scene = dialog.scene();
     panel(scene, "backdrop", {0, 0}, {1280, 720}, {0.07f, 0.06f, 0.09f, 1}, 0);
     GameObject box = panel(scene, "box", {0, 0}, {800, 380}, kPaper, 1);
-    text(scene, "title", box, {0, 130}, kNoSaveTitle, 38, {740, 56}, kInk, 2);
+    const Texts& texts = game.texts();
+    text(scene, "title", box, {0, 130}, texts.resolve("ui.save.title"), 38, {740, 56}, kInk, 2);
     text(scene, "message", box, {0, 25}, message, 22, {740, 140}, kInk, 2);
     int answer = -1;  // 1 play on, 0 quit
-    button(scene, "play", kPlayButtonX - 640, kPlayWithoutSaving, {0.16f, 0.45f, 0.42f, 1}, 1, &answer);
-    button(scene, "quit", kQuitButtonX - 640, kQuit, {0.66f, 0.22f, 0.2f, 1}, 0, &answer);
+    button(scene, "play", kPlayButtonX - 640, texts.resolve("ui.save.play"), {0.16f, 0.45f, 0.42f, 1}, 1, &answer);
+    button(scene, "quit", kQuitButtonX - 640, texts.resolve("ui.save.quit"), {0.66f, 0.22f, 0.2f, 1}, 0, &answer);
     scene.start();
 
     Uint64 last = SDL_GetTicks64();

@@ -2,7 +2,8 @@
 // save file. The dialog is drawn in the game's window by the engine itself, on a small scene
 // of its own (so it needs no desktop dialog service and no fonts beyond the game's): a title,
 // the folder and the reason, and two buttons. "Play without saving" (or Return) goes on,
-// "Quit" (or Escape, or closing the window) does not.
+// "Quit" (or Escape, or closing the window) does not. Its texts are the game's (ui.save.*)
+// in the language the game starts in, from the tables read before the scene (DesktopOptions).
 #pragma once
 
 #include <string>
@@ -10,16 +11,14 @@
 namespace eng {
 class DesktopBackend;
 class Engine;
+class Texts;
 }  // namespace eng
 
 namespace eng::desktop {
 
-inline constexpr const char* kNoSaveTitle = "Progress cannot be saved";
-inline constexpr const char* kPlayWithoutSaving = "Play without saving";
-inline constexpr const char* kQuit = "Quit";
-
-// The dialog's message for the reason the folder cannot be used (which names the folder).
-std::string noSaveMessage(const std::string& reason);
+// The dialog's message for the reason the folder cannot be used (which names the folder), in
+// the language of `texts` (English without one).
+std::string noSaveMessage(const std::string& reason, const Texts* texts = nullptr);
 
 // Shows the dialog in `backend`'s window and runs it until the player answers: true to play
 // on. The backend is attached to the dialog's own engine meanwhile and to `game` afterwards.

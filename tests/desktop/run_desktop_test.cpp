@@ -189,6 +189,11 @@ TEST(NoSaveMessage, GivesTheReasonAndWhatPlayingOnMeans) {
     EXPECT_EQ(eng::desktop::noSaveMessage("cannot write in the folder /srv/saves: Read-only file system"),
               "The game cannot keep its save file: cannot write in the folder /srv/saves: Read-only file system.\n"
               "You can play on, but your progress will be lost when the game closes.");
+    // In the language the game starts in, from the scene's tables (read before the scene loads).
+    eng::Texts texts;
+    texts.setTables({{"en", {}}, {"de", {{"ui.save.message", "Kein Speichern ({reason})."}}}});
+    ASSERT_TRUE(texts.choose("de"));
+    EXPECT_EQ(eng::desktop::noSaveMessage("x", &texts), "Kein Speichern (x).");
 }
 
 TEST_F(RunDesktop, AUsableDataFolderAsksNothing) {

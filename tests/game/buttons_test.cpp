@@ -40,7 +40,7 @@ protected:
     bool entriesShown() {
         const bool walkthrough = engine->platform() != PlatformKind::Desktop;
         return active("Menu/Walkthrough") == walkthrough && active("Menu/Hint") && active("Menu/sfx_sound") &&
-               active("Menu/bg_sound");
+               active("Menu/bg_sound") && active("Menu/Language");
     }
 };
 
@@ -56,10 +56,10 @@ TEST_F(Menu, OpensAndClosesOverThreeTenthsOfASecond) {
     EXPECT_TRUE(active("Menu/setting_btn/close"));
     EXPECT_FALSE(active("Menu/setting_btn/on"));
     wait(0.15);
-    EXPECT_GT(menuX(), 256);
+    EXPECT_GT(menuX(), Menu_Script::menu_open_x);
     EXPECT_LT(menuX(), 639);
     wait(0.2);
-    EXPECT_FLOAT_EQ(menuX(), 256);
+    EXPECT_FLOAT_EQ(menuX(), Menu_Script::menu_open_x);
 
     tap("Menu/setting_btn", 0.25);
     EXPECT_TRUE(Global::menu_open);  // still open while the panel slides out
@@ -181,7 +181,7 @@ TEST_F(Menu, TheHintEntryOnEveryBuildGivesThePlacesHintsOneAtATime) {
         tap("Menu/setting_btn", 0.35);
         ASSERT_TRUE(entriesShown());
         // Every entry lies left of the inventory column, the walkthrough's too where it shows.
-        const char* last = platform == PlatformKind::Desktop ? "Menu/bg_sound" : "Menu/Walkthrough";
+        const char* last = platform == PlatformKind::Desktop ? "Menu/Language" : "Menu/Walkthrough";
         EXPECT_LT(at(last).spriteBounds().max.x, at("inventory/column").spriteBounds().min.x);
         // and the open tray clear of the store banner (shown on the web page and the desktop).
         if (active("inventory/Android_banner"))
@@ -193,11 +193,11 @@ TEST_F(Menu, TheHintEntryOnEveryBuildGivesThePlacesHintsOneAtATime) {
         tap("Menu/Hint", 0.35);
         ASSERT_TRUE(active("hints/panel"));
         EXPECT_EQ(at("hints/panel/title").text()->text, "Hint 1 of 3");
-        EXPECT_EQ(at("hints/panel/text").text()->text, hall->hints[0]);
+        EXPECT_EQ(at("hints/panel/text").text()->text, engine->texts().resolve(hall->hints[0].key));
         for (size_t i = 1; i < 3; ++i) {
             EXPECT_TRUE(active("hints/panel/more"));
             click("hints/panel/more");
-            EXPECT_EQ(at("hints/panel/text").text()->text, hall->hints[i]);
+            EXPECT_EQ(at("hints/panel/text").text()->text, engine->texts().resolve(hall->hints[i].key));
         }
         EXPECT_FALSE(active("hints/panel/more"));  // the answer was the last
         click("hints/panel/close");
@@ -216,7 +216,7 @@ TEST_F(Menu, AViewsHintsAreItsOwnAndAViewWithoutHintsSaysSo) {
     const Hint_Panel& panel = *at("hints/panel").get<Hint_Panel>();
     const Hints* clock = panel.hints_for(at("zoom_container/zoom1"));
     ASSERT_NE(clock, nullptr);
-    EXPECT_EQ(at("hints/panel/text").text()->text, clock->hints[0]);
+    EXPECT_EQ(at("hints/panel/text").text()->text, engine->texts().resolve(clock->hints[0].key));
     EXPECT_EQ(panel.given(at("Bg1")), 0);  // the room's are untouched
     click("hints/panel/close");
     tap("Menu/setting_btn", 0.35);
@@ -228,7 +228,7 @@ TEST_F(Menu, AViewsHintsAreItsOwnAndAViewWithoutHintsSaysSo) {
     tap("Menu/setting_btn", 0.35);
     tap("Menu/Hint", 0.35);
     EXPECT_EQ(at("hints/panel/title").text()->text, "Hints");
-    EXPECT_EQ(at("hints/panel/text").text()->text, panel.none_text);
+    EXPECT_EQ(at("hints/panel/text").text()->text, engine->texts().resolve(panel.none_text.key));
     EXPECT_FALSE(active("hints/panel/more"));
 }
 
