@@ -23,6 +23,7 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/statics.h"
+#include "platform/texts.h"
 #include "platform/tween.h"
 
 namespace eng {
@@ -74,6 +75,18 @@ public:
     ComponentRegistry& registry() { return registry_; }
     Backend& backend() { return backend_; }
     PushService& push() { return *push_; }
+    // The game's texts by key and the language shown (platform/texts.h).
+    Texts& texts() { return texts_; }
+    const Texts& texts() const { return texts_; }
+
+    // Shows the text `key` (with `args`) in `o`'s text part, now and after every language
+    // change; nothing when `o` has no text part.
+    void showText(GameObject o, std::string key, TextArgs args = {});
+    // Shows `tag`'s table (one of texts().languages(), or "en"); every text part that
+    // names a key and the window title are resolved again. False for a tag without a table.
+    bool setLanguage(std::string_view tag);
+    // Resolves every keyed text part of the scene and its templates, and the title.
+    void refreshTexts();
 
     bool testModeRequested() const { return testMode_; }
 
@@ -135,7 +148,12 @@ public:
     void exposeToPage(const std::string& name, std::function<void(const std::string&)> fn);
     bool callFromPage(const std::string& name, const std::string& arg);
     void setCursor(Sprite cursor, Vec2 hotSpot);
-    void setTitle(const std::string& title) { backend_.setTitle(title); }
+    void setTitle(const std::string& title) {
+        titleKey_.clear();
+        backend_.setTitle(title);
+    }
+    // The window title from the text `key`, resolved again at a language change.
+    void setTitleText(const std::string& key);
     // True on a touch screen (the phone flavour counts as one: see touchScreen in the game).
     bool touchScreen() const { return backend_.touchScreen(); }
     void vibrate();                                   // the device, once
@@ -192,6 +210,8 @@ private:
     Input input_;
     Camera camera_;
     std::string gameName_;
+    Texts texts_;
+    std::string titleKey_;
     CanvasScaler scaler_;
     ComponentRegistry registry_;
     std::unique_ptr<Scene> scene_;

@@ -186,3 +186,44 @@ void Engine::quit() {
 }
 
 }  // namespace eng
+
+// ---- Texts ----
+
+namespace eng {
+
+void Engine::showText(GameObject o, std::string key, TextArgs args) {
+    Text* t = o.text();
+    if (!t) return;
+    t->text = texts_.resolve(key, args);
+    t->key = std::move(key);
+    t->args = std::move(args);
+}
+
+namespace {
+
+void refreshTree(GameObject o, const Texts& texts) {
+    if (Text* t = o.text(); t && !t->key.empty()) t->text = texts.resolve(t->key, t->args);
+    for (int i = 0, n = o.childCount(); i < n; ++i) refreshTree(o.child(i), texts);
+}
+
+}  // namespace
+
+void Engine::refreshTexts() {
+    refreshTree(scene_->root(), texts_);
+    for (GameObject t : scene_->templates()) refreshTree(t, texts_);
+    if (!titleKey_.empty()) backend_.setTitle(texts_.resolve(titleKey_));
+}
+
+bool Engine::setLanguage(std::string_view tag) {
+    if (!texts_.choose(tag)) return false;
+    refreshTexts();
+    log_.write("language " + texts_.language());
+    return true;
+}
+
+void Engine::setTitleText(const std::string& key) {
+    titleKey_ = key;
+    backend_.setTitle(texts_.resolve(key));
+}
+
+}  // namespace eng

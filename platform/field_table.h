@@ -28,6 +28,7 @@
 #include "platform/component.h"
 #include "platform/staged_node.h"
 #include "platform/table_fn.h"
+#include "platform/texts.h"
 
 namespace eng {
 
@@ -54,6 +55,9 @@ public:
     virtual bool readInt(int& out) = 0;
     virtual bool readFloat(float& out) = 0;
     virtual bool readString(std::string& out) = 0;
+    // A player text, named by its key ("" for none); the scene loader refuses a key that no
+    // table has. Other readers (downloaded records) take the string as it is.
+    virtual bool readText(std::string& key) { return readString(key); }
     virtual bool readVec2(Vec2& out) = 0;
     virtual bool readVec3(Vec3& out) = 0;
     // An enumeration: one of `names` (its value is the index) or a whole number below names.size().
@@ -114,6 +118,13 @@ template <> struct FieldCodec<std::string> {
     static constexpr const char* name = "string";
     static bool read(FieldReader& r, std::string& v) { return r.readString(v); }
     static std::string show(const std::string& v) { return v; }
+};
+// A player text by its key (platform/texts.h): the loader, --check, --tree and the components
+// reference know such a field by its kind "text".
+template <> struct FieldCodec<TextKey> {
+    static constexpr const char* name = "text";
+    static bool read(FieldReader& r, TextKey& v) { return r.readText(v.key); }
+    static std::string show(const TextKey& v) { return v.key; }
 };
 template <> struct FieldCodec<Vec2> {
     static constexpr const char* name = "vec2";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/assets.h"
+#include "platform/texts.h"
 #include "platform/types.h"
 
 namespace eng {
@@ -39,9 +40,14 @@ struct BoxCollider2D {
 
 enum class TextAlign { Left, Center, Right };
 
-// UI text drawn in a box of `size` world units centred on the object.
+// UI text drawn in a box of `size` world units centred on the object. `text` is what is
+// drawn; when `key` names a text of the game's tables (platform/texts.h), `text` is that
+// text with `args` put in, resolved again whenever the language changes (set both through
+// Engine::showText; code that writes `text` itself clears `key`).
 struct Text {
     std::string text;
+    std::string key;
+    TextArgs args;
     float fontSize = 0.5f;  // glyph height in world units
     Color color{0, 0, 0, 1};
     TextAlign align = TextAlign::Center;

@@ -132,7 +132,7 @@ public:
     bool self_puzzle = false;    // the puzzle carries its own clue (Clue::SelfPuzzle)
     int saw_another_hint = 0;    // not 0: success also marks that clue as seen
     std::string iobj_remove, iobj_conditions;  // inventory objects no longer needed
-    std::string clue_notice;     // shown briefly when the answer holds but the clue is unseen
+    eng::TextKey clue_notice;    // shown briefly when the answer holds but the clue is unseen
     bool move = true;            // the puzzle's own input gate
     int total_objects = 0;       // pieces, or pieces to place
     eng::GameObject current_target;  // the object the last pick hit

@@ -4,10 +4,10 @@
 #include "state/Global.h"
 #include "state/scene_util.h"
 
-void Global::show_caption(const std::string& text) {
+void Global::show_caption(const eng::TextKey& text) {
     eng::GameObject caption = canvas("inventory/caption");
     if (text.empty() || !caption) return;
-    if (eng::Text* t = caption.find("label").text()) t->text = text;
+    engine().showText(caption.find("label"), text.key);
     game::show(caption);
     caption_until_ = engine().time() + kCaptionTime;
     invoke("caption_hide", kCaptionTime);

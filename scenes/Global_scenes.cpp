@@ -24,7 +24,7 @@ void Global::start_up() {
     game::hide(box);
     game::hide(self.find("inventory"));
     // 3. Instructions.
-    if (eng::Text* t = inst_txt.text()) t->text = instruction;
+    e.showText(inst_txt, instruction.key);
     // 4. The save file: load it, or write one from the initial state. A start asked for by
     //    an author (state/play_start.h) resumes its state instead, and saves it.
     if (auto& start = game::next_start(); start.saved) {
@@ -42,7 +42,7 @@ void Global::start_up() {
     // 5-7. Title page. The shipped scene has the test mode off; authors turn it on at launch.
     if (e.testModeRequested()) testing = true;
     if (testing) game::show(canvas("Title/Test_Btn"));
-    if (eng::Text* v = canvas("Title/version").text()) v->text = current_version;
+    e.showText(canvas("Title/version"), "ui.title.version", {{"version", current_version}});
     game::hide(canvas("black"));
     game::show(canvas("Title"));
     // 8. A skin for the inventory box, for the whole run.

@@ -73,7 +73,9 @@ void Hint_Panel::show_current() {
     const Hints* h = hints_for(shown_place_);
     const int n = h ? given(shown_place_) : 0;
     const int total = h ? static_cast<int>(h->hints.size()) : 0;
-    if (eng::Text* t = title.text()) t->text = h ? "Hint " + std::to_string(n) + " of " + std::to_string(total) : "Hints";
-    if (eng::Text* t = text.text()) t->text = h ? h->hints[static_cast<size_t>(n - 1)] : none_text;
+    eng::Engine& e = engine();
+    if (h) e.showText(title, "ui.hints.count", {{"n", std::to_string(n)}, {"total", std::to_string(total)}});
+    else e.showText(title, "ui.hints.title");
+    e.showText(text, h ? h->hints[static_cast<size_t>(n - 1)].key : none_text.key);
     more_btn.setActive(h && n < total);
 }

@@ -21,7 +21,7 @@ class Hints : public eng::Component {
 public:
     static constexpr size_t max_hints = 3;
     eng::GameObject place;           // the room or view these hints are for
-    std::vector<std::string> hints;  // 1 to 3: nudge, where the clue is, the answer
+    std::vector<eng::TextKey> hints;  // 1 to 3: nudge, where the clue is, the answer
 };
 
 class Hint_Panel : public eng::Component {
@@ -31,7 +31,7 @@ public:
     eng::GameObject title;    // a text part: "Hint 2 of 3"
     eng::GameObject text;     // a text part: the hint
     eng::GameObject more_btn; // shown while the place has another hint
-    std::string none_text = "There is no hint for this place.";
+    eng::TextKey none_text{"ui.hints.none"};
 
     void show_hint();  // opens the panel on the player's place
     void more();

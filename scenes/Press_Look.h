@@ -22,7 +22,7 @@ public:
     bool hand = true;                     // the hand cursor while the pointer is over it
     bool menu_blocks = false;             // no look while the settings menu is open
     bool rattle = false;                  // a press let go over it shakes it briefly
-    std::string caption;                  // shown briefly when a press is let go over it; empty for none
+    eng::TextKey caption;                 // shown briefly when a press is let go over it; empty for none
 
     void onPointerEnter(const eng::PointerEvent&) override;
     void onPointerExit(const eng::PointerEvent&) override;

@@ -27,11 +27,10 @@ bool Screen_Script::touch_screen(eng::Engine& engine) {
 }
 
 void Screen_Script::onStart() {
-    if (!title.empty()) engine().setTitle(title);
+    if (!title.empty()) engine().setTitleText(title.key);
     // Global's start-up (on the root, so before this) has put its instruction text in place.
     if (Global* g = Global::of(*this))
-        if (eng::Text* t = g->inst_txt.text(); t && !touch_instruction.empty() && touch_screen(engine()))
-            t->text = touch_instruction;
+        if (!touch_instruction.empty() && touch_screen(engine())) engine().showText(g->inst_txt, touch_instruction.key);
     last_room_ = Global::current_bg;
     last_zoom_ = Global::zoom;
     last_inner_ = Global::inner_open;

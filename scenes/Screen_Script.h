@@ -13,8 +13,8 @@
 class Screen_Script : public eng::Component {
     ENG_COMPONENT(Screen_Script)
 public:
-    std::string title;              // the window's and the page's title
-    std::string touch_instruction;  // the instructions on a touch screen and the phone
+    eng::TextKey title;             // the window's and the page's title
+    eng::TextKey touch_instruction;  // the instructions on a touch screen and the phone
     float room_fade = 0.2f;         // seconds of the cross-fade between rooms; 0 = none
     float zoom_in = 0.18f;          // seconds of a view's zoom out of its hot spot; 0 = none
     std::string zoom_sound;         // played as a view opens (with the zoom); empty = none

@@ -66,8 +66,8 @@ NativeDialog* EMP_Script::dialogs() {
 
 void EMP_Script::Quit_fun() {
     if (NativeDialog* d = dialogs())
-        d->ShowChoice("Exit Game", "Do you really want to exit?", {"Yes", [this] { engine().quit(); }}, {"", {}},
-                      {"No", {}});
+        d->ShowChoice("ui.exit.title", "ui.exit.message", {"ui.exit.yes", [this] { engine().quit(); }}, {"", {}},
+                      {"ui.exit.no", {}});
 }
 
 void EMP_Script::Share_Game() {}
@@ -111,11 +111,13 @@ void EMP_Script::ShowRewardedAds() {
     NativeDialog* d = dialogs();
     if (!d) return;
     if (Walthrough_Ad_Ready && !walkthrough_enabled) {
-        d->ShowChoice("Watch Walkthrough", "Are you ready to watch an ad completely to see a video?",
-                      {"Watch", [this] { Show_Walkthrough_RewardedAds(); }}, {"", {}}, {"No, thanks", {}});
+        d->ShowChoice("ui.walkthrough.offer.title", "ui.walkthrough.offer.message",
+                      {"ui.walkthrough.watch", [this] { Show_Walkthrough_RewardedAds(); }}, {"", {}},
+                      {"ui.walkthrough.no", {}});
     } else {
-        d->ShowChoice("Need Help", "Watch our Walkthrough for this Game", {"Watch", [this] { open_video(); }},
-                      {"", {}}, {"No, thanks", {}});
+        d->ShowChoice("ui.walkthrough.help.title", "ui.walkthrough.help.message",
+                      {"ui.walkthrough.watch", [this] { open_video(); }},
+                      {"", {}}, {"ui.walkthrough.no", {}});
     }
 }
 
@@ -144,12 +146,12 @@ void EMP_Script::RV_Closed() {
     if (walkthrough_enabled) return;
     if (eng::AdPlacement* ad = Walkthrough_RV_Ad()) ad->load();
     Walthrough_Ad_Ready = false;
-    if (NativeDialog* d = dialogs()) d->ShowInfo("Sorry", "Watch a ad complete to see walkthrough", {"Ok", {}});
+    if (NativeDialog* d = dialogs()) d->ShowInfo("ui.walkthrough.sorry.title", "ui.walkthrough.sorry.message", {"ui.walkthrough.sorry.ok", {}});
 }
 
 void EMP_Script::Rating_Game() {
     if (NativeDialog* d = dialogs())
-        d->ShowChoice("Like this game?", "Please rate to support future updates!",
-                      {"Rate app", [this] { game::openInNewTab(engine(), store_address + "/store/apps/details?id=" + application_id); }},
-                      {"later", {}}, {"No, thanks", {}});
+        d->ShowChoice("ui.rating.title", "ui.rating.message",
+                      {"ui.rating.rate", [this] { game::openInNewTab(engine(), store_address + "/store/apps/details?id=" + application_id); }},
+                      {"ui.rating.later", {}}, {"ui.rating.no", {}});
 }

@@ -144,7 +144,7 @@ void GameAds::show(size_t i) {
     eng::GameObject ad = screen();
     if (eng::SpriteRenderer* pic = ad.find("picture").sprite(); pic && placements[i].picture.valid())
         pic->sprite = placements[i].picture;
-    if (eng::Text* t = ad.find("headline").text()) t->text = placements[i].headline;
+    engine().showText(ad.find("headline"), placements[i].headline.key);
     game::show(ad);
     drawAd();
 }
@@ -155,12 +155,11 @@ void GameAds::drawAd() {
     const float left = secondsLeft();
     const int whole = int(std::ceil(left));
     eng::GameObject ad = screen();
-    if (eng::Text* t = ad.find("countdown").text()) {
-        if (p.rewarded)
-            t->text = left > 0 ? "Reward in " + std::to_string(whole) + " s" : "Reward earned";
-        else
-            t->text = left > 0 ? "Close in " + std::to_string(whole) + " s" : "";
-    }
+    const eng::TextArgs seconds = {{"seconds", std::to_string(whole)}};
+    if (p.rewarded)
+        engine().showText(ad.find("countdown"), left > 0 ? "ui.ads.reward_in" : "ui.ads.reward_earned", seconds);
+    else
+        engine().showText(ad.find("countdown"), left > 0 ? "ui.ads.close_in" : "", seconds);
     ad.find("close").setActive(p.rewarded || left <= 0);
 }
 

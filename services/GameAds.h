@@ -36,7 +36,7 @@ struct AdPlacementSettings {
     bool reload = true;        // load the next ad once this one has closed
     float length = 5;          // seconds of the countdown
     eng::Sprite picture;       // what the ad shows
-    std::string headline;
+    eng::TextKey headline;
     std::string reward_type = "walkthrough";
     AdEventBinding on_loaded, on_rewarded, on_closed;
 };

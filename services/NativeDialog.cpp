@@ -5,9 +5,6 @@
 namespace {
 const char* const kButtonNames[3] = {"accept", "neutral", "decline"};
 
-void setText(eng::GameObject o, const std::string& s) {
-    if (eng::Text* t = o.text()) t->text = s;
-}
 }  // namespace
 
 const eng::ComponentType& NativeDialog::Type() {
@@ -40,16 +37,17 @@ void NativeDialog::ShowChoice(const std::string& title, const std::string& messa
 void NativeDialog::show(const std::string& title, const std::string& message, std::vector<DialogButton> buttons) {
     eng::GameObject self = gameObject();
     buttons_ = std::move(buttons);
-    setText(self.find("title"), title);
-    setText(self.find("message"), message);
+    eng::Engine& e = engine();
+    e.showText(self.find("title"), title);
+    e.showText(self.find("message"), message);
     for (int i = 0; i < 3; ++i) {
         eng::GameObject b = self.find(kButtonNames[i]);
         const bool shown = i < static_cast<int>(buttons_.size()) && !buttons_[i].label.empty();
         b.setActive(shown);
-        if (shown) setText(b.find("label"), buttons_[i].label);
+        if (shown) e.showText(b.find("label"), buttons_[i].label);
     }
     self.setActive(true);
-    engine().log().write("dialog: " + title);
+    e.log().write("dialog: " + e.texts().resolve(title));
 }
 
 bool NativeDialog::IsOpen() const { return gameObject().activeSelf(); }
@@ -57,7 +55,7 @@ bool NativeDialog::IsOpen() const { return gameObject().activeSelf(); }
 void NativeDialog::Press(int index) {
     if (!IsOpen() || index < 0 || index >= static_cast<int>(buttons_.size())) return;
     std::function<void()> action = buttons_[index].action;
-    engine().log().write("dialog button: " + buttons_[index].label);
+    engine().log().write("dialog button: " + engine().texts().resolve(buttons_[index].label));
     gameObject().setActive(false);
     if (action) action();
 }

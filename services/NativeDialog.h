@@ -3,7 +3,8 @@
 // full-screen "blocker" (a collider drawn above the game, so presses never reach what lies
 // below), the texts "title" and "message", and the buttons "accept", "neutral" and
 // "decline", each with a text child "label" and a NativeDialog_Button. A button whose label
-// is empty is not shown at all.
+// is empty is not shown at all. Titles, messages and labels are text keys (platform/texts.h),
+// shown in the language of the moment; a string that no table has is shown as it is.
 #pragma once
 
 #include <functional>
@@ -13,7 +14,7 @@
 #include "platform/field_table.h"
 
 struct DialogButton {
-    std::string label;
+    std::string label;  // a text key
     std::function<void()> action;  // may be empty: the button only closes the dialog
 };
 

@@ -18,7 +18,9 @@ void Push_Script::onStart() {
     eng::PushSettings settings;
     settings.autoPrompt = false;
     settings.inAppLaunchUrl = false;
-    settings.welcome = {welcome_title, welcome_message, {}};
+    // In the language of the start: the notification is shown once, by the system.
+    const eng::Texts& texts = engine().texts();
+    settings.welcome = {texts.resolve(welcome_title.key), texts.resolve(welcome_message.key), {}};
     push.setSettings(settings);
     push.endInit();
     push.setForegroundDisplay(eng::PushDisplay::Notification);

@@ -15,8 +15,8 @@
 class Push_Script : public eng::Component {
     ENG_COMPONENT(Push_Script)
 public:
-    std::string welcome_title;
-    std::string welcome_message;
+    eng::TextKey welcome_title;
+    eng::TextKey welcome_message;
 
     void onStart() override;
 };

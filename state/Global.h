@@ -143,7 +143,7 @@ public:
     std::string walkthrough;  // walkthrough page (web build)
     std::string youtube;      // walkthrough video, without its scheme
     std::string android;      // the game's store page
-    std::string instruction;  // instruction text
+    eng::TextKey instruction;  // instruction text
     std::string web_home;     // the maker's portal home page, opened by the web logo
     bool testing = true;      // test button and developer overlay
     eng::GameObject Canvas;
@@ -231,7 +231,7 @@ public:
     // ("zoom_container/solved_glow") and the chime "Solved_snd", over within the 0.3 s before
     // the view reacts. An empty text or a missing object shows nothing.
     static constexpr float kCaptionTime = 2.5f, kGlowIn = 0.08f, kGlowOut = 0.2f;
-    void show_caption(const std::string& text);
+    void show_caption(const eng::TextKey& text);
     void caption_hide();
     void solved_moment();
     void test_fun(const std::string& zoomnum, bool clue, const std::string& remove, int hint);
@@ -269,7 +269,7 @@ private:
     // The class-wide fields only Global's own operations see (not shown by `expect global`),
     // as X(type, name, program-start value).
 #define GLOBAL_PRIVATE_CLASS_WIDE_FIELDS(X)                                                            \
-    X(std::string, current_version, "Current version " ESCAPE_VERSION) /* the title page's; escape_version.h */ \
+    X(std::string, current_version, ESCAPE_VERSION) /* the title page's (ui.title.version); escape_version.h */ \
     X(bool, ad_json, false)      /* the ad-controller file has been loaded */                        \
     X(bool, ad_alert_val, false) /* the ad notice has been shown in this run */
     GLOBAL_PRIVATE_CLASS_WIDE_FIELDS(GLOBAL_DECLARE_CLASS_WIDE)

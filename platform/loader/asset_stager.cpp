@@ -118,4 +118,12 @@ void AssetStager::commit(Assets& assets) {
     sounds_.clear();
 }
 
+std::string AssetStager::textProblem(const std::string& key) const {
+    if (key.empty()) return {};
+    const auto en = texts_.find(kFallbackLanguage);
+    if (en != texts_.end() && en->second.contains(key)) return {};
+    if (builtinTexts().contains(key)) return {};
+    return "no text '" + key + "' in lang/en.json";
+}
+
 }  // namespace eng

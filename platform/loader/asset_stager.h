@@ -11,6 +11,7 @@
 
 #include "platform/assets.h"
 #include "platform/loader/folder_listing.h"
+#include "platform/texts.h"
 
 namespace eng {
 
@@ -39,6 +40,12 @@ public:
     // Adds the staged pictures and sounds to `assets` (which must still be `existing`).
     void commit(Assets& assets);
 
+    // The scene folder's text tables (read before the scene), which the scene's keys name.
+    void setTexts(TextTables tables) { texts_ = std::move(tables); }
+    TextTables takeTexts() { return std::move(texts_); }
+    // "" when `key` names a text (English or the built-in texts have it), else the problem.
+    std::string textProblem(const std::string& key) const;
+
 private:
     std::optional<std::string> resolve(const std::string& name, std::string& key, std::string& error);
 
@@ -52,6 +59,7 @@ private:
     std::map<std::string, int> spriteIds_, soundIds_;  // by normalised name
     // By the name as written, once staged: the file was found then and is not looked up again.
     std::unordered_map<std::string, int> spriteNames_, soundNames_;
+    TextTables texts_;
 };
 
 }  // namespace eng

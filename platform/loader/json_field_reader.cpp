@@ -102,4 +102,13 @@ bool JsonFieldReader::readRecord(const MemberReaders& members) {
     return ok;
 }
 
+bool JsonFieldReader::readText(std::string& key) {
+    if (!where_.string(value_, key)) return false;
+    if (const std::string problem = assets_.textProblem(key); !problem.empty()) {
+        where_.fail(problem);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace eng

@@ -19,6 +19,7 @@ public:
     bool readInt(int& out) override { return where_.integer(value_, out); }
     bool readFloat(float& out) override { return where_.number(value_, out); }
     bool readString(std::string& out) override { return where_.string(value_, out); }
+    bool readText(std::string& key) override;
     bool readVec2(Vec2& out) override { return where_.vec2(value_, out); }
     bool readVec3(Vec3& out) override { return where_.vec3(value_, out); }
     bool readEnum(int& out, std::span<const std::string_view> names) override;

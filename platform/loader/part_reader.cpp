@@ -84,14 +84,15 @@ void readPart(const Json& v, BoxCollider2D& c, const ValueReader& w, const PartS
     ifPresent(v, "enabled", w, [&](const Json& x, const ValueReader& r) { r.boolean(x, c.enabled); });
 }
 
-void readPart(const Json& v, Text& t, const ValueReader& w, const PartSources&) {
+void readPart(const Json& v, Text& t, const ValueReader& w, const PartSources& from) {
     if (!partObject(v, w, {"text", "size", "color", "align", "box", "order", "enabled"})) return;
+    // The text is named by its key; the text itself is put in once the tables are the
+    // engine's (buildScene), and again at every change of language.
     ifPresent(v, "text", w, [&](const Json& x, const ValueReader& r) {
-        // Drawing time and memory grow with a text's length: a longer one is refused here.
-        if (r.string(x, t.text) && t.text.size() > kMaxTextBytes) {
-            r.fail("a text of " + std::to_string(t.text.size()) + " bytes is longer than the limit of " +
-                   std::to_string(kMaxTextBytes));
-            t.text.clear();
+        if (!r.string(x, t.key)) return;
+        if (const std::string problem = from.assets.textProblem(t.key); !problem.empty()) {
+            r.fail(problem);
+            t.key.clear();
         }
     });
     ifPresent(v, "size", w, [&](const Json& x, const ValueReader& r) { r.number(x, t.fontSize); });

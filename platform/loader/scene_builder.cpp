@@ -29,6 +29,7 @@ void buildObject(Scene& scene, GameObject o, StagedObject& s) {
 
 void buildScene(Engine& engine, StagedScene& staged, AssetStager& assets) {
     assets.commit(engine.assets());
+    engine.texts().setTables(assets.takeTexts());
     engine.setGameName(staged.gameName);
     engine.camera() = staged.camera;
     engine.canvasScaler() = staged.scaler;
@@ -39,6 +40,7 @@ void buildScene(Engine& engine, StagedScene& staged, AssetStager& assets) {
     for (auto& t : staged.templates) buildObject(scene, scene.createTemplate(t->name), *t);
     for (auto& ref : staged.refs)
         if (ref.target && ref.set) ref.set(ref.target->built);
+    engine.refreshTexts();
 }
 
 }  // namespace eng

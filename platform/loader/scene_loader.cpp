@@ -8,6 +8,7 @@
 #include "platform/loader/json_text.h"
 #include "platform/loader/scene_builder.h"
 #include "platform/loader/scene_reader.h"
+#include "platform/loader/text_tables.h"
 
 namespace eng {
 
@@ -43,6 +44,9 @@ LoadResult loadSceneFromString(Engine& engine, std::string_view json, const std:
 
     ProblemSink sink(fileLabel, result.problems);
     AssetStager assets(sceneDir, engine.assets());
+    std::vector<std::string> tableFiles;
+    assets.setTexts(readTextTables(sceneDir, result.problems, &tableFiles));
+    for (std::string& f : tableFiles) result.files.push_back(std::move(f));
     StagedScene staged;
     staged.gameName = derivedIdentity(sceneDir).name;  // unless the scene names its game
     staged.camera = engine.camera();

@@ -140,7 +140,7 @@ const Case kCases[] = {
     // Harmless edits.
     {"object_moved", [](Variant& v) { v.edit("rooms/bg2.json", "obj6", [](json& o, json&) { o["position"] = {-100, 20}; }); }, ""},
     {"text_changed",
-     [](Variant& v) { v.edit("scene.json", "label", [](json& o, json&) { o["text"]["text"] = "Pass"; }); }, ""},
+     [](Variant& v) { v.edit("scene.json", "label", [](json& o, json&) { o["text"]["text"] = "title.play"; }); }, ""},
     {"decorative_object_added",
      [](Variant& v) {
          v.edit("rooms/bg1.json", "Bg1", [](json& o, json&) {

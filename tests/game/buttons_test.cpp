@@ -193,11 +193,11 @@ TEST_F(Menu, TheHintEntryOnEveryBuildGivesThePlacesHintsOneAtATime) {
         tap("Menu/Hint", 0.35);
         ASSERT_TRUE(active("hints/panel"));
         EXPECT_EQ(at("hints/panel/title").text()->text, "Hint 1 of 3");
-        EXPECT_EQ(at("hints/panel/text").text()->text, hall->hints[0]);
+        EXPECT_EQ(at("hints/panel/text").text()->text, engine->texts().resolve(hall->hints[0].key));
         for (size_t i = 1; i < 3; ++i) {
             EXPECT_TRUE(active("hints/panel/more"));
             click("hints/panel/more");
-            EXPECT_EQ(at("hints/panel/text").text()->text, hall->hints[i]);
+            EXPECT_EQ(at("hints/panel/text").text()->text, engine->texts().resolve(hall->hints[i].key));
         }
         EXPECT_FALSE(active("hints/panel/more"));  // the answer was the last
         click("hints/panel/close");
@@ -216,7 +216,7 @@ TEST_F(Menu, AViewsHintsAreItsOwnAndAViewWithoutHintsSaysSo) {
     const Hint_Panel& panel = *at("hints/panel").get<Hint_Panel>();
     const Hints* clock = panel.hints_for(at("zoom_container/zoom1"));
     ASSERT_NE(clock, nullptr);
-    EXPECT_EQ(at("hints/panel/text").text()->text, clock->hints[0]);
+    EXPECT_EQ(at("hints/panel/text").text()->text, engine->texts().resolve(clock->hints[0].key));
     EXPECT_EQ(panel.given(at("Bg1")), 0);  // the room's are untouched
     click("hints/panel/close");
     tap("Menu/setting_btn", 0.35);
@@ -228,7 +228,7 @@ TEST_F(Menu, AViewsHintsAreItsOwnAndAViewWithoutHintsSaysSo) {
     tap("Menu/setting_btn", 0.35);
     tap("Menu/Hint", 0.35);
     EXPECT_EQ(at("hints/panel/title").text()->text, "Hints");
-    EXPECT_EQ(at("hints/panel/text").text()->text, panel.none_text);
+    EXPECT_EQ(at("hints/panel/text").text()->text, engine->texts().resolve(panel.none_text.key));
     EXPECT_FALSE(active("hints/panel/more"));
 }
 

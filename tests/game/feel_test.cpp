@@ -211,11 +211,11 @@ TEST_F(Feel, ALockedThingRattlesAndSaysWhatHoldsIt) {
     struct Case {
         const char* what;
         bool rattle;
-        const char* caption;
+        const char* caption;  // a key of the bundled game's
     };
     const Case cases[] = {
-        {"rattle and caption", true, "A padlock holds it."},
-        {"a caption only", false, "Bolted."},
+        {"rattle and caption", true, "bg1.key_hit1.caption"},
+        {"a caption only", false, "bg3.garden_door.caption"},
         {"neither: only its sound", false, ""},
     };
     for (const Case& c : cases) {
@@ -241,7 +241,7 @@ TEST_F(Feel, ALockedThingRattlesAndSaysWhatHoldsIt) {
         EXPECT_EQ(moved, c.rattle);
         EXPECT_EQ(soundCount("wrong_clk_snd"), 1);
         EXPECT_EQ(active("inventory/caption"), *c.caption != 0);
-        if (*c.caption) EXPECT_EQ(at("inventory/caption/label").text()->text, c.caption);
+        if (*c.caption) EXPECT_EQ(at("inventory/caption/label").text()->text, engine->texts().resolve(c.caption));
         wait(0.3);
         EXPECT_EQ(at("room/lock").localPosition(), home) << "the rattle ends where it began";
         EXPECT_EQ(Global::mouse_enabled, mouse);
@@ -445,7 +445,7 @@ TEST_F(Feel, WordsAndTitle) {
     EXPECT_EQ(backend->title(), "The Stargazer's House");
     launch(Launch().on(PlatformKind::Android));
     EXPECT_NE(at("Title/inst/text").text()->text.find("tap anything"), std::string::npos);
-    EXPECT_EQ(at("Title/inst/text").text()->text, screen()->touch_instruction);
+    EXPECT_EQ(at("Title/inst/text").text()->text, engine->texts().resolve(screen()->touch_instruction.key));
 }
 
 // The wall panel's reward shows from across the workshop: once the panel frees the garden

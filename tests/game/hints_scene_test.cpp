@@ -1,5 +1,6 @@
-// What the loader reports about a scene's hints: a place holds one to three hints, none of
-// them empty, and a scene with any other is refused with the object's path.
+// What the loader reports about a scene's hints: a place holds one to three hints (keys of
+// the text tables), none of them empty, and a scene with any other is refused with the
+// object's path.
 #include "app/game_hooks.h"
 #include "platform/loader/scene_loader.h"
 #include "platform/null_backend.h"
@@ -25,11 +26,14 @@ TEST(HintsScene, APlaceHoldsOneToThreeHintsNoneEmpty) {
         std::string hints;
         std::vector<std::string> problems;
     } cases[] = {
-        {"one", R"(["a nudge"])", {}},
-        {"three", R"(["a nudge", "the clue", "the answer"])", {}},
+        {"one", R"(["hints.bg1.1"])", {}},
+        {"three", R"(["hints.bg1.1", "hints.bg1.2", "hints.bg1.3"])", {}},
         {"none", "[]", {"t.json: h: Hints.hints: 0 hints; a place has 1 to 3"}},
-        {"four", R"(["a", "b", "c", "d"])", {"t.json: h: Hints.hints: 4 hints; a place has 1 to 3"}},
-        {"an empty one", R"(["a", ""])", {"t.json: h: Hints.hints[1]: an empty hint"}},
+        {"four", R"(["hints.bg1.1", "hints.bg1.2", "hints.bg1.3", "hints.bg2.1"])",
+         {"t.json: h: Hints.hints: 4 hints; a place has 1 to 3"}},
+        {"an empty one", R"(["hints.bg1.1", ""])", {"t.json: h: Hints.hints[1]: an empty hint"}},
+        {"a text, not its key", R"(["Look closer at the clock."])",
+         {"t.json: h: Hints.hints[0]: no text 'Look closer at the clock.' in lang/en.json"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

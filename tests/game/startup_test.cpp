@@ -38,7 +38,7 @@ TEST_F(StartUp, ShowsTheTitleAndHidesTheGame) {
     for (const char* hidden : {"black", "inventory", "Box", "Menu", "Bg1", "zoom_container/zoom_close", "Dialog"})
         EXPECT_FALSE(active(hidden)) << hidden;
     EXPECT_EQ(at("Title/version").text()->text, "Current version 0.0.21");
-    EXPECT_EQ(at("Title/inst/text").text()->text, global->instruction);
+    EXPECT_EQ(at("Title/inst/text").text()->text, engine->texts().resolve(global->instruction.key));
     EXPECT_GE(Global::Score, 5000);
     EXPECT_LE(Global::Score, 14999);
     const auto* cs = component<Custom_Script>("Custom_Script");

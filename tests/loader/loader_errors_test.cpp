@@ -90,8 +90,13 @@ const ErrorCase kErrorCases[] = {
      {"Canvas/A: particles.count: expected a count in 0..10000"}},
     {"BadCamera", R"({"root": {}, "camera": {"height": -1}})", {"camera.height: expected a height above 0"}},
     // Sizes that become allocations are bounded where they enter.
-    {"TextTooLong", withObject(R"({"name": "A", "text": {"text": ")" + std::string(5000, 'x') + R"("}})"),
-     {"Canvas/A: text.text: a text of 5000 bytes is longer than the limit of 4096"}},
+    {"TextKeyNoTableHas", withObject(R"({"name": "A", "text": {"text": "label.greting"}})"),
+     {"Canvas/A: text.text: no text 'label.greting' in lang/en.json"}},
+    {"TextFieldKeyNoTableHas", withObject(R"({"name": "A", "components": [{"type": "Probe", "line": "Hello"}]})"),
+     {"Canvas/A: Probe.line: no text 'Hello' in lang/en.json"}},
+    {"TextListKeyNoTableHas",
+     withObject(R"({"name": "A", "components": [{"type": "Probe", "lines": ["label.greeting", "x.y"]}]})"),
+     {"Canvas/A: Probe.lines[1]: no text 'x.y' in lang/en.json"}},
     {"ReferenceResolutionTooLarge", R"({"root": {}, "referenceResolution": [1e9, 1e9]})",
      {"referenceResolution: expected [width, height] of 1 to 8192 pixels each, got"}},
     {"ReferenceResolutionOneSideTooLarge", R"({"root": {}, "referenceResolution": [1280, 8193]})",
@@ -161,13 +166,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoaderErrors, testing::ValuesIn(kErrorCases),
 // Each bounded size loads at its limit exactly.
 TEST(LoaderLimits, SizesAtTheirLimitsLoad) {
     TestEngine t;
-    const std::string text = std::string(eng::kMaxTextBytes - 1, 'x') + "!";
+    // (A text's bound is its table's: text_tables_test.cpp.)
     const std::string json = R"({"referenceResolution": [8192, 8192], "root": {"children": [)"
-                             R"({"name": "T", "text": {"text": ")" + text + R"("}},)"
                              R"({"name": "P", "particles": {"count": 10000}}]}})";
     const auto result = eng::loadSceneFromString(t.engine, json, scenePath("loader"));
     ASSERT_TRUE(result.ok()) << result.report();
-    EXPECT_EQ(t.engine.scene().find("T").text()->text, text);
     EXPECT_EQ(t.engine.camera().referenceResolution, (eng::Vec2{8192, 8192}));
 }
 

@@ -9,6 +9,8 @@ const eng::ComponentType& Probe::Type() {
         .field("speed", &Probe::speed)
         .field("flag", &Probe::flag)
         .field("label", &Probe::label)
+        .field("line", &Probe::line)
+        .field("lines", &Probe::lines)
         .field("offset", &Probe::offset)
         .field("target", &Probe::target)
         .field("pic", &Probe::pic)

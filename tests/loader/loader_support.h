@@ -37,6 +37,8 @@ public:
     float speed = 0;
     bool flag = false;
     std::string label;
+    eng::TextKey line;
+    std::vector<eng::TextKey> lines;
     eng::Vec2 offset;
     eng::Vec3 target;
     eng::Sprite pic;

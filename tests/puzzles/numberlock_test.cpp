@@ -147,14 +147,14 @@ TEST_F(Lock, TheRightCodeBeforeTheClueIsSeenOpensNothing) {
 TEST_F(Lock, WhatTheLockShowsBesidesItsState) {
     struct Case {
         const char* what;
-        const char* notice;  // the lock's clue_notice; nullptr for none
+        const char* notice;  // the lock's clue_notice (a key of the bundled game's); nullptr for none
         bool clueSeen;
         bool captionShown, solved;
     };
     const Case cases[] = {
-        {"a notice, the clue unseen", "Look at the star chart.", false, true, false},
+        {"a notice, the clue unseen", "zoom3.lock.clue_notice", false, true, false},
         {"no notice, the clue unseen", nullptr, false, false, false},
-        {"a notice, the clue seen", "Look at the star chart.", true, false, true},
+        {"a notice, the clue seen", "zoom3.lock.clue_notice", true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,7 +166,7 @@ TEST_F(Lock, WhatTheLockShowsBesidesItsState) {
         wait(0.25);  // the answer test at 0.2 s
         EXPECT_EQ(Global::code_arr[3], c.solved);
         EXPECT_EQ(active("inventory/caption"), c.captionShown);
-        if (c.captionShown) EXPECT_EQ(at("inventory/caption/label").text()->text, c.notice);
+        if (c.captionShown) EXPECT_EQ(at("inventory/caption/label").text()->text, engine->texts().resolve(c.notice));
         EXPECT_EQ(active("zoom_container/solved_glow"), c.solved) << "the moment, before the view reacts";
         EXPECT_EQ(soundCount("Solved_snd"), c.solved ? 1 : 0);
         EXPECT_EQ(Global::zoom, true);

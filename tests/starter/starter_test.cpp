@@ -29,9 +29,14 @@ std::string readText(const fs::path& p) {
 }
 
 // What makes the bundled game itself, from its files: the game's name, every address and id
-// its scene data holds, and the texts that name it or its maker.
+// its scene data holds, and the texts that name it or its maker (the scene names its texts by
+// key; the English table gives them).
 std::set<std::string> bundledIdentity() {
     std::set<std::string> found;
+    const json english = json::parse(readText(kContent / "lang" / "en.json"));
+    const auto textOf = [&](const std::string& s) {
+        return english.contains(s) && english[s].is_string() ? english[s].get<std::string>() : s;
+    };
     const std::regex address(R"(^(https?://|[a-z0-9-]+(\.[a-z0-9-]+)*\.(example|com)\b))");
     const std::regex uuid(R"(^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$)");
     // Component fields and objects whose text is the bundled game's identity.
@@ -41,7 +46,7 @@ std::set<std::string> bundledIdentity() {
     const std::set<std::string> identityTexts = {"name", "title", "label"};  // title page, end screens, banners
     std::function<void(const json&, const std::string&)> walk = [&](const json& v, const std::string& key) {
         if (v.is_string()) {
-            const std::string s = v.get<std::string>();
+            const std::string s = textOf(v.get<std::string>());
             if (std::regex_search(s, address) || std::regex_match(s, uuid) || identityFields.count(key)) found.insert(s);
             if (s.find("Stargazer") != std::string::npos || s.find("Tarvo") != std::string::npos) found.insert(s);
         } else if (v.is_object()) {
@@ -49,13 +54,14 @@ std::set<std::string> bundledIdentity() {
                 if (!it.key().starts_with("//")) walk(it.value(), it.key());
             if (v.contains("name") && v.contains("text") && identityTexts.count(v["name"].get<std::string>()) &&
                 v["text"].is_object() && v["text"].value("text", "") != "")
-                found.insert(v["text"]["text"].get<std::string>());
+                found.insert(textOf(v["text"]["text"].get<std::string>()));
         } else if (v.is_array()) {
             for (const auto& x : v) walk(x, key);
         }
     };
     for (const auto& e : fs::recursive_directory_iterator(kContent))
-        if (e.path().extension() == ".json") walk(json::parse(readText(e.path())), "");
+        if (e.path().extension() == ".json" && e.path().parent_path().filename() != "lang")
+            walk(json::parse(readText(e.path())), "");
     // Texts that are no identity of anybody's (a button's "Play", a generic word) stay allowed.
     for (const char* neutral : {"Play", "Resume", "Start", "Cancel", "OK", "Skip", "Store", "Games", "New game",
                                 "Advertisement", "Rate app", "Rate us", "More games", "Follow us", "Social", "Test off",
