@@ -80,6 +80,12 @@ ParsedArgs parseArgs(const std::vector<std::string>& args) {
             if (!takeValue() || !wholeNumber(value, room) || room < 1 || room > 100000)
                 return fail("--room needs a room number from 1");
             o.room = static_cast<int>(room);
+        } else if (flag == "--lang") {
+            if (!takeValue() || value.size() < 2 || value.size() > 16 ||
+                value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") !=
+                    std::string::npos)
+                return fail("--lang needs a language tag (en, de, pt-BR)");
+            o.language = value;
         } else if (flag == "--state") {
             if (!takeValue() || value.empty()) return fail("--state needs a file");
             o.stateFile = value;
@@ -162,6 +168,8 @@ std::string usageText(const std::string& program) {
            "                          state (default: on with --test-mode)\n"
            "  --room N                start in room N (the title page skipped, as Resume)\n"
            "  --state FILE            start with the flags and inventory of FILE (escape-save dump)\n"
+           "  --lang TAG              show the language TAG (a table in the scene's lang/), not the\n"
+           "                          system's or the one chosen in the settings menu\n"
            "  --tree                  print the scene's objects and exit\n"
            "  --check                 check that the scene can be finished, print what stops it\n"
            "                          (and warnings) and exit: 1 when it finds a problem\n"
@@ -189,6 +197,7 @@ eng::RunnerOptions runnerOptions(const AppOptions& o) {
     r.shotScale = static_cast<float>(o.shotScale);
     r.stateFile = o.stateFile;
     r.room = o.room;
+    r.language = o.language;
     return r;
 }
 

@@ -35,6 +35,7 @@ struct AppOptions {
     std::optional<bool> watch;
     int room = 0;                    // --room N: 0 for the title page
     std::optional<std::string> stateFile;  // --state FILE: an escape-save dump
+    std::string language;                  // --lang TAG: this language, not the system's or the kept one
     bool watching() const { return watch.value_or(testMode); }
 };
 

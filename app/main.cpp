@@ -82,6 +82,7 @@ int runWindow(const app::AppOptions& o, const std::string& sceneDir) {
     d.quitAfterSeconds = o.quitAfterSeconds;
     d.seed = o.seed.value_or(0);
     d.testMode = o.testMode;
+    d.language = o.language;
     d.width = o.windowWidth;
     d.height = o.windowHeight;
     if (o.reportFirstFrame)

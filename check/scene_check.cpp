@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/loader/text_tables.h"
 #include "state/Global.h"
 #include "state/play_facts.h"
 
@@ -263,7 +264,36 @@ Report checkSceneFolder(const std::string& sceneDir,
         }
         return report;
     }
-    return checkScene(engine, sources);
+    Report report = checkScene(engine, sources);
+    textTableFindings(report, sceneDir, engine.texts().tables());
+    return report;
+}
+
+void textTableFindings(Report& report, const std::string& sceneDir, const eng::TextTables& tables) {
+    const auto en = tables.find(eng::kFallbackLanguage);
+    if (en == tables.end()) return;
+    const auto list = [](const std::vector<std::string>& keys) {
+        std::string s;
+        for (const std::string& k : keys) s += (s.empty() ? "" : ", ") + k;
+        return s;
+    };
+    for (const auto& [tag, table] : tables) {
+        if (tag == eng::kFallbackLanguage) continue;
+        const eng::TableGaps gaps = eng::tableGaps(table, en->second);
+        Finding f;
+        f.file = (sceneDir.empty() ? std::string(".") : sceneDir) + "/lang/" + tag + ".json";
+        f.line = 1;
+        f.object = tag;
+        f.warning = true;
+        if (!gaps.missing.empty()) {
+            f.message = std::to_string(gaps.missing.size()) + " keys of English missing, shown in English: " + list(gaps.missing);
+            report.findings.push_back(f);
+        }
+        if (!gaps.unknown.empty()) {
+            f.message = std::to_string(gaps.unknown.size()) + " keys that English does not have, never shown: " + list(gaps.unknown);
+            report.findings.push_back(f);
+        }
+    }
 }
 
 }  // namespace check

@@ -41,6 +41,11 @@ Report checkScene(eng::Engine& engine, const std::vector<eng::ObjectSource>& sou
 // Loads `sceneDir` on the headless backend with the components `registerComponents` adds
 // (the game's) and checks it; a scene that does not load gives its load problems, each one
 // a finding.
+// (and warns of each text table that lacks keys of English, which it then shows in English,
+// or holds keys that English does not, naming the keys).
 Report checkSceneFolder(const std::string& sceneDir, const std::function<void(eng::ComponentRegistry&)>& registerComponents);
+
+// The warnings about the tables (lang/TAG.json in `sceneDir`), added to `report`.
+void textTableFindings(Report& report, const std::string& sceneDir, const eng::TextTables& tables);
 
 }  // namespace check

@@ -10,6 +10,8 @@ namespace eng {
 Engine::Engine(Backend& backend, EngineOptions options)
     : backend_(backend), random_(options.seed), impl_(std::make_unique<Impl>()) {
     testMode_ = options.testMode;
+    texts_.prefer(std::move(options.languages));
+    if (!options.language.empty()) texts_.ask(std::move(options.language));
     scene_ = std::make_unique<Scene>(*this);
     tweens_ = std::make_unique<Tweens>(random_);
     push_ = std::make_unique<PushService>(backend_, log_);

@@ -33,6 +33,10 @@ struct EngineOptions {
     // Authors asked for the game's developer test mode (escape-room --test-mode, the web
     // page's ?test-mode); what that shows is the game's business.
     bool testMode = false;
+    // The player's languages in order, as the system gives them ("de-AT", "fr"), and one
+    // asked for outside the game (--lang, the web page's lang parameter); see Texts.
+    std::vector<std::string> languages;
+    std::string language;
 };
 
 // Limits of one web request. An answer that has not come after `timeoutSeconds` of game
@@ -85,6 +89,10 @@ public:
     // Shows `tag`'s table (one of texts().languages(), or "en"); every text part that
     // names a key and the window title are resolved again. False for a tag without a table.
     bool setLanguage(std::string_view tag);
+    // The same for a language whose table may first have to be fetched (Texts::setSource):
+    // shown once it has come, unless another language was asked for meanwhile; `done` is
+    // told whether it is shown. A table that does not come leaves the language as it is.
+    void requestLanguage(const std::string& tag, std::function<void(bool shown)> done = {});
     // Resolves every keyed text part of the scene and its templates, and the title.
     void refreshTexts();
 
@@ -212,6 +220,7 @@ private:
     std::string gameName_;
     Texts texts_;
     std::string titleKey_;
+    std::string requestedLanguage_;  // the latest requestLanguage still waiting for its table
     CanvasScaler scaler_;
     ComponentRegistry registry_;
     std::unique_ptr<Scene> scene_;

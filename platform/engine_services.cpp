@@ -221,6 +221,26 @@ bool Engine::setLanguage(std::string_view tag) {
     return true;
 }
 
+void Engine::requestLanguage(const std::string& tag, std::function<void(bool)> done) {
+    requestedLanguage_.clear();
+    if (texts_.tables().contains(tag) || tag == kFallbackLanguage || !texts_.canFetch(tag)) {
+        const bool shown = setLanguage(tag);
+        if (done) done(shown);
+        return;
+    }
+    requestedLanguage_ = tag;
+    texts_.fetch(tag, [this, tag, done = std::move(done)](std::optional<TextTable> table) {
+        bool shown = false;
+        if (!table) log_.write("the texts of language " + tag + " did not come");
+        if (table && requestedLanguage_ == tag) {
+            texts_.addTable(tag, std::move(*table));
+            shown = setLanguage(tag);
+        }
+        if (requestedLanguage_ == tag) requestedLanguage_.clear();
+        if (done) done(shown);
+    });
+}
+
 void Engine::setTitleText(const std::string& key) {
     titleKey_ = key;
     backend_.setTitle(texts_.resolve(key));

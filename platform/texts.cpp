@@ -95,22 +95,51 @@ std::string matchLanguage(const std::vector<std::string>& preferred, const std::
     return std::string(kFallbackLanguage);
 }
 
-void Texts::setTables(TextTables tables) {
-    tables_ = std::move(tables);
-    language_ = matchLanguage(preferred_, languages());
+void Texts::pick() {
+    std::vector<std::string> wanted;
+    if (!asked_.empty()) wanted.push_back(asked_);
+    wanted.insert(wanted.end(), preferred_.begin(), preferred_.end());
+    std::vector<std::string> loaded;
+    for (const auto& [tag, table] : tables_) loaded.push_back(tag);
+    language_ = matchLanguage(wanted, loaded);
     ++generation_;
 }
 
+void Texts::setTables(TextTables tables) {
+    tables_ = std::move(tables);
+    pick();
+}
+
 std::vector<std::string> Texts::languages() const {
-    std::vector<std::string> out;
+    std::vector<std::string> out = fetchable_;
     for (const auto& [tag, table] : tables_) out.push_back(tag);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
 void Texts::prefer(std::vector<std::string> preferred) {
     preferred_ = std::move(preferred);
-    language_ = matchLanguage(preferred_, languages());
-    ++generation_;
+    pick();
+}
+
+void Texts::ask(std::string tag) {
+    asked_ = std::move(tag);
+    pick();
+}
+
+void Texts::setSource(std::vector<std::string> tags, Fetch fetch) {
+    fetchable_ = std::move(tags);
+    fetch_ = std::move(fetch);
+}
+
+bool Texts::canFetch(std::string_view tag) const {
+    return fetch_ && std::find(fetchable_.begin(), fetchable_.end(), tag) != fetchable_.end();
+}
+
+void Texts::fetch(const std::string& tag, std::function<void(std::optional<TextTable>)> done) const {
+    if (canFetch(tag)) fetch_(tag, std::move(done));
+    else done(std::nullopt);
 }
 
 bool Texts::choose(std::string_view tag) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,11 +57,25 @@ public:
     // The tables of the loaded scene; the language is picked again from the preferences.
     void setTables(TextTables tables);
     const TextTables& tables() const { return tables_; }
-    std::vector<std::string> languages() const;  // the tags of the tables, sorted
+    // The languages offered: the tags of the tables and of those the source can fetch, sorted.
+    std::vector<std::string> languages() const;
 
     // The player's languages in order (the system's), used when tables are set.
     void prefer(std::vector<std::string> preferred);
     const std::vector<std::string>& preferred() const { return preferred_; }
+    // A language asked for from outside the game (--lang, the web page's lang parameter):
+    // it comes before the system's, and the game's saved choice does not override it.
+    void ask(std::string tag);
+    const std::string& asked() const { return asked_; }
+
+    // Where tables that the scene folder did not hold come from (the web page serves the
+    // tables beside the game and packs only English and the language of the start): `tags`
+    // are the languages it can give, `fetch` gets one and calls `done` with its table (none
+    // when it could not).
+    using Fetch = std::function<void(const std::string& tag, std::function<void(std::optional<TextTable>)> done)>;
+    void setSource(std::vector<std::string> tags, Fetch fetch);
+    bool canFetch(std::string_view tag) const;
+    void fetch(const std::string& tag, std::function<void(std::optional<TextTable>)> done) const;
 
     // The language shown: a tag of a table, or "en".
     const std::string& language() const { return language_; }
@@ -76,8 +91,13 @@ public:
     uint64_t generation() const { return generation_; }
 
 private:
+    void pick();
+
     TextTables tables_;
     std::vector<std::string> preferred_;
+    std::string asked_;
+    std::vector<std::string> fetchable_;
+    Fetch fetch_;
     std::string language_{kFallbackLanguage};
     uint64_t generation_ = 1;
 };

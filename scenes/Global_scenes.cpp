@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "scenes/Custom_Script.h"
+#include "scenes/languages.h"
 #include "scenes/view_navigation.h"
 #include "state/play_start.h"
 #include "state/scene_util.h"
@@ -39,6 +40,8 @@ void Global::start_up() {
         e.log().write("save file not exist");
         SaveGame();
     }
+    // The language kept from the settings menu, before the title shows.
+    game::apply_saved_language(*this);
     // 5-7. Title page. The shipped scene has the test mode off; authors turn it on at launch.
     if (e.testModeRequested()) testing = true;
     if (testing) game::show(canvas("Title/Test_Btn"));

@@ -2,14 +2,19 @@
 
 #include "platform/engine.h"
 #include "scenes/Hints.h"
+#include "scenes/languages.h"
 #include "services/EMP_Script.h"
 #include "services/web_links.h"
 #include "state/Global.h"
 #include "state/scene_util.h"
 
+namespace {
+const char* const kEntries[] = {"Hint", "Language", "Walkthrough", "sfx_sound", "bg_sound"};
+}  // namespace
+
 const eng::ComponentType& Menu_Script::Type() {
     static const eng::ComponentType t = eng::describe<Menu_Script>("Menu_Script")
-        .about("The settings menu: the settings button (\"setting_btn\") slides it in and out; its entries are the hints, the sound and music switches and the walkthrough.")
+        .about("The settings menu: the settings button (\"setting_btn\") slides it in and out; its entries are the hints, the language, the sound and music switches and the walkthrough.")
         .field("hint_panel", &Menu_Script::hint_panel, "on the hint entry (\"Hint\"): the hint panel it opens")
         .op("clk_enab_fun", &Menu_Script::clk_enab_fun, "takes presses again (the menu's shared press gate)")
         .op("menu_closed", &Menu_Script::menu_closed, "the end of the slide out: the menu counts as closed and its entries hide");
@@ -48,7 +53,7 @@ void Menu_Script::onPointerUp(const eng::PointerEvent&) {
             game::show(self.find("close"));
             // The walkthrough entry only where there is one: the web page and the phone's video.
             const bool walkthrough = has_walkthrough(engine().platform());
-            for (const char* entry : {"Hint", "Walkthrough", "sfx_sound", "bg_sound"})
+            for (const char* entry : kEntries)
                 if (walkthrough || std::string_view(entry) != "Walkthrough") game::show(parent.find(entry));
         }
     }
@@ -56,6 +61,8 @@ void Menu_Script::onPointerUp(const eng::PointerEvent&) {
     Global::mouse_enabled = false;
     if (name == "Hint") {
         if (Hint_Panel* panel = hint_panel.get()) panel->show_hint();
+    } else if (name == "Language") {
+        game::next_language(*g);
     } else if (name == "Walkthrough") {
         if (engine().platform() == eng::PlatformKind::Web)
             game::openInNewTab(engine(), g->walkthrough);
@@ -93,7 +100,7 @@ void Menu_Script::clk_enab_fun() { clk_enab = 0; }
 void Menu_Script::menu_closed() {
     Global::menu_open = false;
     eng::GameObject parent = gameObject().parent();
-    for (const char* entry : {"Hint", "Walkthrough", "sfx_sound", "bg_sound"}) game::hide(parent.find(entry));
+    for (const char* entry : kEntries) game::hide(parent.find(entry));
 }
 
 bool Menu_Script::has_walkthrough(eng::PlatformKind p) { return p == eng::PlatformKind::Web || p == eng::PlatformKind::Android; }

@@ -107,6 +107,8 @@ int runScenario(const RunnerOptions& options, const RunnerHooks& hooks, std::ost
     EngineOptions engineOptions;
     engineOptions.seed = options.seed ? *options.seed : script->seed.value_or(engineOptions.seed);
     engineOptions.testMode = options.testMode || script->testMode;
+    // The runner plays in the language asked for (English without one), never the system's.
+    engineOptions.language = !options.language.empty() ? options.language : script->language.value_or("");
 
     HeadlessBackend backend(platform, dataDir);
     Engine engine(backend, engineOptions);

@@ -44,6 +44,7 @@ struct RunnerOptions {
     float shotScale = 1;             // screenshots at this fraction of the reference resolution
     std::string defaultSceneDir;     // used when neither the options nor the script name a scene
     std::optional<std::string> stateFile;  // --state FILE: wins over the script's 'state FILE'
+    std::string language;                  // --lang TAG: wins over the script's 'language TAG'
     int room = 0;                    // --room N: the game opens in room N (0: its title page)
 };
 

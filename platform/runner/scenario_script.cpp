@@ -119,7 +119,7 @@ public:
         cmd_.source = std::string(text);
         const auto [word, rest] = firstWord(text);
         if (word == "scene" || word == "data-dir" || word == "data-from" || word == "platform" || word == "seed" ||
-            word == "state")
+            word == "state" || word == "language")
             return header(word, rest);
         if (word == "test-mode") {
             if (commandSeen_) return fail("'test-mode' must come before the first command");
@@ -153,6 +153,7 @@ private:
         if (word == "data-dir") return set(script_.dataDir, value);
         if (word == "data-from") return set(script_.dataFrom, value);
         if (word == "state") return set(script_.stateFile, value);
+        if (word == "language") return set(script_.language, value);
         if (word == "platform") {
             const auto kind = parsePlatformKind(value);
             if (!kind) return fail("unknown platform '" + value + "' (expected desktop, web or android)");

@@ -3,7 +3,7 @@
 // script is reported, each with its line.
 //
 // Header directives (before the first command): scene DIR, platform desktop|web|android,
-// data-dir DIR, data-from DIR, seed N, state FILE. Commands: press/release/click PATH,
+// data-dir DIR, data-from DIR, seed N, state FILE, language TAG. Commands: press/release/click PATH,
 // drag PATH to PATH|X Y [over N], pointer X Y, down, up, key escape|f11, wait SECONDS,
 // frames N, screenshot NAME, goto room N [view Z], and expect active|inactive PATH,
 // expect field PATH COMPONENT FIELD == VALUE, expect global NAME == VALUE,
@@ -69,6 +69,7 @@ struct ScenarioScript {
     std::string dir;   // the script's folder: relative paths in directives resolve here
     std::optional<std::string> scene, dataDir, dataFrom;  // as written
     std::optional<std::string> stateFile;                 // 'state FILE', as written
+    std::optional<std::string> language;                  // 'language TAG'; none: English
     std::optional<PlatformKind> platform;
     std::optional<uint64_t> seed;
     bool testMode = false;  // a 'test-mode' line

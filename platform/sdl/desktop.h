@@ -55,6 +55,7 @@ struct DesktopOptions {
     double quitAfterSeconds = -1;  // > 0: quit by itself after this long (for window tests)
     uint64_t seed = 0;             // 0: seeded from the clock
     bool testMode = false;         // see EngineOptions::testMode
+    std::string language;          // --lang: see EngineOptions::language (the system's are read here)
     bool vsync = true;             // besides a 60 frames per second cap
     double httpTimeoutSeconds = 10;
     std::string urlOpener;         // empty: $ESCAPE_URL_OPENER, else xdg-open

@@ -21,6 +21,7 @@
 #include "platform/sdl/file_watcher.h"
 #include "platform/sdl/notifier.h"
 #include "platform/sdl/save_warning.h"
+#include "platform/sdl/system_languages.h"
 
 namespace eng {
 
@@ -64,6 +65,8 @@ int runWithSdl(const DesktopOptions& options, const std::function<bool(Engine&)>
     EngineOptions engineOptions;
     engineOptions.seed = options.seed ? options.seed : clockSeed();
     engineOptions.testMode = options.testMode;
+    engineOptions.languages = desktop::systemLanguages();
+    engineOptions.language = options.language;
     auto running = std::make_unique<Engine>(backend, engineOptions);
     Engine& engine = *running;  // the first engine; a reload makes the next ones
     engine.log().setEcho(true);  // the desktop run is the developer's: show the debug log

@@ -164,6 +164,29 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(BundledGame, CheckVariant, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A language's table that lacks keys plays (those texts show in English) and one that holds
+// keys English does not have shows them nowhere: both are warnings that name the keys.
+TEST(Check, ATextTableThatLacksKeysOrHasOthersIsAWarningNamingThem) {
+    Variant v("text_table");
+    json english = json::parse(std::ifstream(v.dir() / "lang" / "en.json"));
+    json german = english;
+    german.erase("title.play");
+    german.erase("hints.bg2.3");
+    german["title.plya"] = "Spielen";
+    std::ofstream(v.dir() / "lang" / "de.json") << german.dump(2);
+    const check::Report report = check::checkSceneFolder(v.dir().string(), registerGameComponents);
+    EXPECT_TRUE(report.ok()) << report.text();
+    const std::string file = (v.dir() / "lang" / "de.json").string();
+    EXPECT_NE(report.text().find(file + ":1: de: warning: 2 keys of English missing, shown in English: hints.bg2.3, title.play\n"),
+              std::string::npos) << report.text();
+    EXPECT_NE(report.text().find(file + ":1: de: warning: 1 keys that English does not have, never shown: title.plya\n"),
+              std::string::npos) << report.text();
+
+    std::ofstream(v.dir() / "lang" / "de.json") << english.dump(2);
+    EXPECT_EQ(check::checkSceneFolder(v.dir().string(), registerGameComponents).text().find("de.json"), std::string::npos)
+        << "a whole table is no finding";
+}
+
 TEST(Check, TheBundledGameCanBeFinishedAndNamesEachFindingByFileAndLine) {
     const check::Report report = check::checkSceneFolder(kContent.string(), registerGameComponents);
     EXPECT_TRUE(report.ok()) << report.text();

@@ -40,7 +40,7 @@ protected:
     bool entriesShown() {
         const bool walkthrough = engine->platform() != PlatformKind::Desktop;
         return active("Menu/Walkthrough") == walkthrough && active("Menu/Hint") && active("Menu/sfx_sound") &&
-               active("Menu/bg_sound");
+               active("Menu/bg_sound") && active("Menu/Language");
     }
 };
 
@@ -56,10 +56,10 @@ TEST_F(Menu, OpensAndClosesOverThreeTenthsOfASecond) {
     EXPECT_TRUE(active("Menu/setting_btn/close"));
     EXPECT_FALSE(active("Menu/setting_btn/on"));
     wait(0.15);
-    EXPECT_GT(menuX(), 256);
+    EXPECT_GT(menuX(), Menu_Script::menu_open_x);
     EXPECT_LT(menuX(), 639);
     wait(0.2);
-    EXPECT_FLOAT_EQ(menuX(), 256);
+    EXPECT_FLOAT_EQ(menuX(), Menu_Script::menu_open_x);
 
     tap("Menu/setting_btn", 0.25);
     EXPECT_TRUE(Global::menu_open);  // still open while the panel slides out
@@ -181,7 +181,7 @@ TEST_F(Menu, TheHintEntryOnEveryBuildGivesThePlacesHintsOneAtATime) {
         tap("Menu/setting_btn", 0.35);
         ASSERT_TRUE(entriesShown());
         // Every entry lies left of the inventory column, the walkthrough's too where it shows.
-        const char* last = platform == PlatformKind::Desktop ? "Menu/bg_sound" : "Menu/Walkthrough";
+        const char* last = platform == PlatformKind::Desktop ? "Menu/Language" : "Menu/Walkthrough";
         EXPECT_LT(at(last).spriteBounds().max.x, at("inventory/column").spriteBounds().min.x);
         // and the open tray clear of the store banner (shown on the web page and the desktop).
         if (active("inventory/Android_banner"))

@@ -30,6 +30,8 @@ void GameTest::launch(const Launch& how) {
     eng::EngineOptions options;
     options.seed = how.seed;
     options.testMode = how.testMode;
+    options.languages = how.systemLanguages;
+    options.language = how.language;
     engine = std::make_unique<eng::Engine>(*backend, options);
     resetGameForRun();
     registerGameComponents(engine->registry());

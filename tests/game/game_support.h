@@ -34,6 +34,8 @@ struct Launch {
     // The backend, when a test needs another (web requests to a real server); the headless one by default.
     std::function<std::unique_ptr<eng::HeadlessBackend>(eng::PlatformKind, const std::string& dataDir)> makeBackend;
     std::function<void(eng::Engine&)> beforeStart;  // runs after loading, before the scene starts
+    std::vector<std::string> systemLanguages;  // the player's system's languages (none: English)
+    std::string language;                      // a language asked for outside the game (--lang)
 
     Launch& on(eng::PlatformKind p) { platform = p; return *this; }
     Launch& from(std::string folder) { savedFrom = std::move(folder); return *this; }
@@ -44,6 +46,8 @@ struct Launch {
     Launch& registering(std::function<void(eng::ComponentRegistry&)> f) { registerMore = std::move(f); return *this; }
     Launch& withBackend(decltype(makeBackend) f) { makeBackend = std::move(f); return *this; }
     Launch& before(std::function<void(eng::Engine&)> f) { beforeStart = std::move(f); return *this; }
+    Launch& systemIn(std::vector<std::string> tags) { systemLanguages = std::move(tags); return *this; }
+    Launch& askingFor(std::string tag) { language = std::move(tag); return *this; }
 };
 
 class GameTest : public ::testing::Test {

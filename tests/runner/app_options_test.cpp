@@ -85,6 +85,8 @@ TEST(AppOptions, WatchRoomAndState) {
     const auto r = app::runnerOptions(*app::parseArgs({"--headless", "--script", "a", "--room=2", "--state", "x"}).options);
     EXPECT_EQ(r.room, 2);
     EXPECT_EQ(r.stateFile, "x");
+    EXPECT_EQ(app::runnerOptions(*app::parseArgs({"--headless", "--script", "a", "--lang=pt-BR"}).options).language, "pt-BR");
+    EXPECT_EQ(app::parseArgs({"--lang", "de"}).options->language, "de");
     EXPECT_EQ(app::parseArgs({}).options->room, 0);
 }
 
@@ -126,6 +128,9 @@ TEST(AppOptions, MistakesAreRefusedWithAReason) {
         {{"--room", "two"}, "--room needs a room number from 1"},
         {{"--room"}, "--room needs a room number from 1"},
         {{"--state="}, "--state needs a file"},
+        {{"--lang"}, "--lang needs a language tag (en, de, pt-BR)"},
+        {{"--lang", "d"}, "--lang needs a language tag (en, de, pt-BR)"},
+        {{"--lang", "de/../x"}, "--lang needs a language tag (en, de, pt-BR)"},
         {{"--watch=1"}, "--watch takes no value"},
         {{"--headless", "--script", "a", "--watch"}, "--watch applies only to a window"},
         {{"--tree", "--room", "2"}, "--room and --state do not go with --tree"},

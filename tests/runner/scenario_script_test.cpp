@@ -150,7 +150,7 @@ TEST(ScriptParse, HeaderDirectivesCommentsAndLines) {
     std::string error;
     const auto script = eng::parseScript(
         "# a comment\n\nscene ../content\nplatform android\ndata-dir saves\ndata-from fixtures/resume\nseed 42\ntest-mode\n"
-        "   # indented comment\nclick A\r\n\nexpect active B\n",
+        "language pt-BR\n   # indented comment\nclick A\r\n\nexpect active B\n",
         "dir/sub/t.scenario", error);
     ASSERT_TRUE(script.has_value()) << error;
     EXPECT_EQ(script->dir, "dir/sub");
@@ -160,11 +160,12 @@ TEST(ScriptParse, HeaderDirectivesCommentsAndLines) {
     EXPECT_EQ(script->dataFrom, "fixtures/resume");
     EXPECT_EQ(script->seed, 42u);
     EXPECT_TRUE(script->testMode);
+    EXPECT_EQ(script->language, "pt-BR");
     ASSERT_EQ(script->commands.size(), 2u);
-    EXPECT_EQ(script->commands[0].line, 10);
+    EXPECT_EQ(script->commands[0].line, 11);
     EXPECT_EQ(script->commands[0].path, "A");
     EXPECT_EQ(script->commands[0].source, "click A");
-    EXPECT_EQ(script->commands[1].line, 12);
+    EXPECT_EQ(script->commands[1].line, 13);
     EXPECT_EQ(eng::parseScript("frames 1", "t.scenario", error)->dir, ".");
     EXPECT_FALSE(eng::parseScript("frames 1", "t.scenario", error)->testMode);
 }
@@ -191,6 +192,8 @@ TEST(ScriptParse, GotoRoomAndState) {
         {"goto room -2", "t:1: expected 'goto room N [view Z]'"},
         {"state", "t:1: 'state' needs a value"},
         {"frames 1\nstate s.json", "t:2: 'state' must come before the first command"},
+        {"language", "t:1: 'language' needs a value"},
+        {"frames 1\nlanguage de", "t:2: 'language' must come before the first command"},
     };
     for (const auto& [text, message] : bad) {
         EXPECT_FALSE(eng::parseScript(text, "t", error)) << text;
