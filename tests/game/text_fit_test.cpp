@@ -80,8 +80,7 @@ constexpr std::string_view kNotDrawnHere[] = {
     "push.*",          // a notification of the system
     "page.*",          // the web page's own lines, drawn by the page
     "ui.save.*",       // the desktop's save warning, a scene of its own (platform/sdl/save_warning.cpp)
-    "language.name",   // the settings menu's language choice
-    "menu.language",
+    "menu.language",   // no box: the settings menu's entry shows the language's own name
 };
 
 // Values the game puts into a text, as long as they come.
