@@ -1,13 +1,14 @@
 // Every text of every language fits the box the game shows it in. The bundled game is loaded
 // as it plays; each box is a text part of its scene, measured as the renderer draws it
-// (software_renderer.cpp: the box's width and the glyph size in pixels at the reference
-// resolution, lines wrapped by the same text cache). A text fits when its picture is no wider
-// and no taller than the box and no word of it is broken across lines (the renderer cuts
-// nothing, so a text that does not fit runs over its panel or buttons).
+// (software_renderer.cpp: the box's width and the glyph size in pixels, lines wrapped by the
+// same text cache), in a window of the reference resolution and in a full-HD one. A text fits
+// when its picture is no wider and no taller than the box and no word of it is broken across
+// lines (the renderer cuts nothing, so a text that does not fit runs over its panel or
+// buttons).
 //
 // Where a text is shown: a text part (of the scene or its templates) that names its key, or,
-// for a text that the game's code puts in, the box in kCodeBoxes. A key that is in no box and not in kNotDrawnHere fails, so a new text is
-// measured once it is shown somewhere.
+// for a text that the game's code puts in, the box in kCodeBoxes. A key that is in no box and
+// not in kNotDrawnHere fails, so a new text is measured once it is shown somewhere.
 //
 // Besides the tables in content/lang/, a pseudo-language is measured: every English text
 // with accented letters and 40 % more of them, so that an English text that barely fits is
@@ -105,25 +106,33 @@ bool anyMatches(const List& patterns, std::string_view key) {
     });
 }
 
-// A box as the renderer draws into it, in pixels of the reference resolution (its width
-// cut to whole pixels as the renderer's wrap width is).
+// A text part's box in world units, and as the renderer draws into it at `pixelsPerUnit`:
+// its width cut to whole pixels as the renderer's wrap width is, the glyphs' size rounded.
 struct Box {
     std::string path;
+    float width = 0, height = 0, fontSize = 0;  // world units
+    eng::TextAlign align = eng::TextAlign::Center;
+};
+struct PixelBox {
     int width = 0, height = 0, pixelSize = 0;
     eng::TextAlign align = eng::TextAlign::Center;
 };
 
-Box boxOf(eng::GameObject o, const std::string& path, float pixelsPerUnit) {
+Box boxOf(eng::GameObject o, const std::string& path) {
     const eng::Text& t = *o.text();
     const eng::Affine2 w = o.worldMatrix();
-    Box b;
-    b.path = path;
-    b.width = int(std::hypot(w.a, w.b) * t.size.x * pixelsPerUnit);
-    b.height = int(std::lround(std::hypot(w.c, w.d) * t.size.y * pixelsPerUnit));
-    b.pixelSize = int(std::lround(t.fontSize * std::hypot(w.c, w.d) * pixelsPerUnit));
-    b.align = t.align;
-    return b;
+    return {path, std::hypot(w.a, w.b) * t.size.x, std::hypot(w.c, w.d) * t.size.y,
+            t.fontSize * std::hypot(w.c, w.d), t.align};
 }
+
+PixelBox inPixels(const Box& b, float pixelsPerUnit) {
+    return {int(b.width * pixelsPerUnit), int(std::lround(b.height * pixelsPerUnit)),
+            int(std::lround(b.fontSize * pixelsPerUnit)), b.align};
+}
+
+// The window heights the texts are measured at: the reference resolution's, and a full-HD
+// window's or a phone's, whose glyphs round to other sizes.
+constexpr float kWindowHeights[] = {720, 1080};
 
 void walk(eng::GameObject o, const std::string& path, const std::function<void(eng::GameObject, const std::string&)>& f) {
     f(o, path);
@@ -141,11 +150,10 @@ protected:
         ASSERT_TRUE(tables.count("en"));
         for (const auto& [tag, table] : tables) languages[tag] = Table(table.begin(), table.end());
         english = languages.at("en");
-        const float ppu = engine->camera().referenceResolution.y / engine->camera().height;
 
         std::set<std::pair<std::string, std::string>> seen;  // key and box path
         auto add = [&](const std::string& key, eng::GameObject o, const std::string& path) {
-            if (english.count(key) && seen.insert({key, path}).second) boxes[key].push_back(boxOf(o, path, ppu));
+            if (english.count(key) && seen.insert({key, path}).second) boxes[key].push_back(boxOf(o, path));
         };
         auto visit = [&](eng::GameObject o, const std::string& path) {
             if (const eng::Text* t = o.text(); t && !t->key.empty()) add(t->key, o, path);
@@ -162,7 +170,7 @@ protected:
     }
 
     // The problems of `text` in `box`: "" when it fits.
-    std::string problem(const std::string& text, const Box& box) {
+    std::string problem(const std::string& text, const PixelBox& box) {
         const eng::Bitmap* pic = cache.get(text, box.pixelSize, box.width, box.align);
         if (!pic) return "not drawn";
         std::ostringstream out;
@@ -177,14 +185,20 @@ protected:
     }
 
     // Checks every shown text of `table` (English where it lacks one) in each of its boxes.
+    // Checks every shown text of `table` (English where it lacks one) in each of its boxes,
+    // in a window of each of kWindowHeights.
     void checkFits(const std::string& language, const Table& table) {
-        for (const auto& [key, where] : boxes) {
-            const auto own = table.find(key);
-            const std::string text = eng::fillText(own != table.end() ? own->second : english.at(key), kArgs);
-            for (const Box& box : where) {
-                const std::string p = problem(text, box);
-                EXPECT_EQ(p, "") << language << ": " << key << " in " << box.path << " (" << box.pixelSize
-                                 << " px): \"" << text << "\"";
+        for (const float windowHeight : kWindowHeights) {
+            const float ppu = windowHeight / engine->camera().height;
+            for (const auto& [key, where] : boxes) {
+                const auto own = table.find(key);
+                const std::string text = eng::fillText(own != table.end() ? own->second : english.at(key), kArgs);
+                for (const Box& box : where) {
+                    const PixelBox px = inPixels(box, ppu);
+                    const std::string p = problem(text, px);
+                    EXPECT_EQ(p, "") << language << ": " << key << " in " << box.path << " (" << px.pixelSize
+                                     << " px, window " << windowHeight << " px high): \"" << text << "\"";
+                }
             }
         }
     }
@@ -218,7 +232,7 @@ TEST_F(TextFit, ThePseudoLanguagesLongerTextsFitTheirBoxes) {
 // is found; one that fits is not.
 TEST_F(TextFit, TheMeasureFindsATextThatOverflowsOrBreaksAWord) {
     if (!cache.hasFont()) GTEST_SKIP() << "no font";
-    const Box button{"button", 120, 40, 20, eng::TextAlign::Center};
+    const PixelBox button{120, 40, 20, eng::TextAlign::Center};
     struct Case {
         std::string text;
         bool fits;
