@@ -33,6 +33,11 @@ std::string answerProbe(eng::Engine& engine, std::string_view question) {
         const eng::GameObject o = engine.scene().find(after("children "));
         return o ? std::to_string(o.childCount()) : "missing";
     }
+    if (question == "language") return engine.texts().language();
+    if (question.starts_with("text ")) {
+        const eng::GameObject o = engine.scene().find(after("text "));
+        return o && o.text() ? o.text()->text : "missing";
+    }
     if (question.starts_with("picture ")) {
         const eng::GameObject o = engine.scene().find(after("picture "));
         if (!o) return "missing";

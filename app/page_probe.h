@@ -11,6 +11,8 @@
 //   picture PATH    the name of the picture its sprite (or else its image) shows: the file
 //                   in the scene, or the name given to one made at run time (a downloaded
 //                   icon); "none"
+//   text PATH       the text its text part shows; "missing" when it has none
+//   language        the language the game shows (a table's tag)
 #pragma once
 
 #include <string>

@@ -8,7 +8,7 @@
 namespace {
 
 void show_score(eng::GameObject screen) {
-    if (eng::Text* t = screen.find("Score").text()) t->text = std::to_string(Global::Score);
+    if (eng::Engine* e = screen.engine()) e->showPlainText(screen.find("Score"), std::to_string(Global::Score));
 }
 
 }  // namespace

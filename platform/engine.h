@@ -86,6 +86,8 @@ public:
     // Shows the text `key` (with `args`) in `o`'s text part, now and after every language
     // change; nothing when `o` has no text part.
     void showText(GameObject o, std::string key, TextArgs args = {});
+    // Shows `text` as it is (a number, a log line: no table's), in every language.
+    void showPlainText(GameObject o, std::string text);
     // Shows `tag`'s table (one of texts().languages(), or "en"); every text part that
     // names a key and the window title are resolved again. False for a tag without a table.
     bool setLanguage(std::string_view tag);

@@ -199,6 +199,14 @@ void Engine::showText(GameObject o, std::string key, TextArgs args) {
     t->args = std::move(args);
 }
 
+void Engine::showPlainText(GameObject o, std::string text) {
+    Text* t = o.text();
+    if (!t) return;
+    t->text = std::move(text);
+    t->key.clear();
+    t->args.clear();
+}
+
 namespace {
 
 void refreshTree(GameObject o, const Texts& texts) {

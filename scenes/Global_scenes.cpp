@@ -114,7 +114,7 @@ void Global::test_fun(const std::string& zoomnum, bool clue, const std::string& 
         return;
     }
     auto set = [this](const char* child, const std::string& s) {
-        if (eng::Text* t = testing_mc.find(child).text()) t->text = s;
+        engine().showPlainText(testing_mc.find(child), s);
     };
     if (zoom) {
         game::show(testing_mc.find("view"));

@@ -89,7 +89,7 @@ void NativePicker::Close() {
 
 void NativePicker::draw() {
     auto set = [this](const std::string& path, const std::string& s) {
-        if (eng::Text* t = gameObject().find(path).text()) t->text = s;
+        engine().showPlainText(gameObject().find(path), s);
     };
     char two[8];
     auto pad = [&two](int v) {

@@ -19,7 +19,7 @@ const eng::ComponentType& PopupView::Type() {
 }
 
 void PopupView::DebugLog(const std::string& log) {
-    if (eng::Text* t = txtLog.text()) t->text = log;
+    engine().showPlainText(txtLog, log);
     engine().log().write(log);
 }
 

@@ -112,6 +112,12 @@ lay_out() {
       xargs -0 -r cp --parents -t "$site/content")
   fi
   node "$root/web/page-head.mjs" "$site" "$scene/scene.json"
+  # The text tables are served (the module packs English alone; the game fetches the one it
+  # shows), and the page carries its own early lines of each language (web/page-texts.mjs).
+  if [ -d "$scene/lang" ]; then
+    mkdir -p "$site/content/lang" && cp "$scene"/lang/*.json "$site/content/lang/"
+  fi
+  node "$root/web/page-texts.mjs" "$site" "$scene"
 }
 
 # Makes a game's folder an installable app that plays offline (web/web-app.mjs): its icons

@@ -40,6 +40,9 @@ export function compactJson(bytes) {
 // The bytes of `file` that the staged copy keeps; null for files the loader never opens.
 export function stagedHead(name, bytes) {
   const ext = path.extname(name).toLowerCase();
+  // Of the text tables only English, every other table's fallback, is packed: the page
+  // serves the others and the game fetches the one it shows (lang/ of the served folder).
+  if (/^lang\/[^/]+\.json$/.test(name) && name !== 'lang/en.json') return null;
   if (ext === '.json') return compactJson(bytes);  // scene.json and the files it includes
   if (ext === '.png') return bytes.subarray(0, PNG_HEAD);
   if (ext === '.svg') {

@@ -24,8 +24,18 @@ std::string formatTreeLine(GameObject o, const std::string& path) {
     if (o.name()) line += " " #name;
     ENG_BUILTIN_PARTS(ENG_PART_WORD)
 #undef ENG_PART_WORD
+    // The keys of the object's texts, so that an author finds what a table must hold.
+    if (const Text* t = o.text(); t && !t->key.empty()) line += "(" + t->key + ")";
     if (const auto* list = o.components())
-        for (const auto& c : *list) line += " " + c->type().name;
+        for (const auto& c : *list) {
+            line += " " + c->type().name;
+            std::string keys;
+            for (const FieldDesc& f : c->type().fields)
+                if (f.kind == "text" || f.kind == "list of text")
+                    if (const std::string shown = f.show(*c); !shown.empty() && shown != "[]")
+                        keys += (keys.empty() ? "" : " ") + f.name + "=" + shown;
+            if (!keys.empty()) line += "(" + keys + ")";
+        }
     return line;
 }
 

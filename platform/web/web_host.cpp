@@ -28,6 +28,8 @@ public:
         EngineOptions eo;
         eo.seed = options_.seed ? options_.seed : static_cast<uint64_t>(emscripten_get_now() * 1000);
         eo.testMode = options_.testMode;
+        eo.languages = options_.languages;
+        eo.language = options_.language;
         engine_ = std::make_unique<Engine>(backend_, eo);
         prepared_ = !prepare_ || prepare_(*engine_);
         // On the page's timeline beside its own marks (escape-mount, escape-data-folder, ...).

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/web/web_backend.h"
@@ -20,6 +21,8 @@ struct WebOptions {
     WebBackendOptions backend;
     uint64_t seed = 0;  // 0: seeded from the clock
     bool testMode = false;  // see EngineOptions::testMode
+    std::vector<std::string> languages;  // the browser's (navigator.languages); see EngineOptions
+    std::string language;                // the page's lang parameter; see EngineOptions
 };
 
 // Returns once `prepare` has run; the page's event loop runs the game from then on. A

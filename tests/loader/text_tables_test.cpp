@@ -125,6 +125,10 @@ TEST(TextTables, ASceneNamesItsTextsByKeyAndShowsTheChosenLanguage) {
     t.engine.texts().addTable("de", {{"label.count", "{n} von {total}"}});
     ASSERT_TRUE(t.engine.setLanguage("de"));
     EXPECT_EQ(label.text()->text, "2 von 3");
+    // and a text that is no table's (a score) stays what it is.
+    t.engine.showPlainText(off, "12345");
+    ASSERT_TRUE(t.engine.setLanguage("en"));
+    EXPECT_EQ(off.text()->text, "12345");
 }
 
 TEST(TextTables, TheGameCodesOwnTextsNeedNoTable) {

@@ -6,6 +6,7 @@
 // Query options (for local testing): ?adms=N shows each ad for N ms (default 3000);
 // ?stretch lets the canvas fill the window whatever its shape (the game letter-boxes);
 // ?test-mode starts the game in its developer test mode (for authors);
+// ?lang=TAG shows that language (for portals) instead of the browser's (navigator.languages);
 // ?domain=NAME is the domain the page tells the game (default: this page's host name),
 // so that each portal network of the sample ad controller (portal/Ad_Controller.json)
 // can be tried from one server.
@@ -341,7 +342,7 @@ export function createProgress(sizes) {
 // across the middle of the view, filled to `fraction`, over the title's own picture
 // (`backdrop`, a decoded image) once it is in. Self-contained: the build also writes its
 // source into the page (web/page-head.mjs).
-export function drawProgress(ctx, width, height, fraction, backdrop = null) {
+export function drawProgress(ctx, width, height, fraction, backdrop = null, label = 'Loading…') {
   if (backdrop) {
     ctx.drawImage(backdrop, 0, 0, width, height);
   } else {
@@ -384,7 +385,7 @@ export function drawProgress(ctx, width, height, fraction, backdrop = null) {
   ctx.font = `bold ${Math.max(10, Math.round(height * 0.045))}px "DejaVu Sans", Verdana, Arial, sans-serif`;
   ctx.textAlign = 'center';
   ctx.textBaseline = 'bottom';
-  ctx.fillText('Loading…', width / 2, y - h);
+  ctx.fillText(label, width / 2, y - h);
 }
 
 // The canvas at its drawn size (at most twice its CSS pixels), as the game will size it.
@@ -471,6 +472,42 @@ export async function registerOffline({doc = document, serviceWorker = globalThi
   }
 }
 
+// ---- Languages ------------------------------------------------------------------------
+// The page shows its own lines in the language the game starts in, chosen by the game's own
+// rule (platform/texts.h): the first wanted tag with a table of its own, else one of the same
+// language ("de-AT" finds "de", "pt" finds "pt-BR"), else English. `tags` are the languages
+// the build wrote into the page (web/page-texts.mjs).
+export function chooseLanguage(tags, wanted) {
+  const norm = (t) => String(t).split(/[.@]/)[0].replace(/_/g, '-').toLowerCase();
+  const primary = (t) => t.split('-')[0];
+  for (const w of wanted.map(norm).filter((t) => t && t !== 'c' && t !== 'posix')) {
+    const exact = tags.find((t) => norm(t) === w);
+    if (exact) return exact;
+    const near = [...tags].sort().find((t) => primary(norm(t)) === primary(w));
+    if (near) return near;
+  }
+  return 'en';
+}
+
+// `text` with each {name} of `values` put in.
+export const fillText = (text, values = {}) => text.replace(/\{([A-Za-z0-9_]+)\}/g, (m, k) => (k in values ? values[k] : m));
+
+// The page's English lines, for a page whose build wrote none.
+const PAGE_ENGLISH = {
+  'page.loading': 'Loading…',
+  'page.turn': 'Turn your phone',
+  'page.load_failed': 'The game could not load: {reason}',
+  'page.start_failed': 'The game could not start. {reason}',
+  'page.ad_note': 'The game is paused and muted during the ad, and continues after it.',
+  'page.ad_label': 'Advertisement — {network} network',
+  'page.save.other_tab.title': 'The game is open in another tab',
+  'page.save.other_tab.text': 'What you play here is not saved, so that the other tab\'s progress is kept. Reload this page to play on from there.',
+  'page.save.failed.title': 'Progress cannot be saved',
+  'page.save.full.text': 'The browser has no room left for this site. The game keeps trying, and saves again once there is room.',
+  'page.save.lost.text': 'The browser did not keep the save. The game keeps trying.',
+  'page.save.reload': 'Reload',
+};
+
 // ---- The page -------------------------------------------------------------------------
 function runPage() {
   // First of all, as it needs nothing else: the game's data folder (see openDataFolder).
@@ -483,7 +520,38 @@ function runPage() {
 
   // The module object; its methods (flushFiles, vesta_call, escape_ad_state) appear as the
   // game's runtime starts.
-  const game = {canvas, arguments: params.has('test-mode') ? ['--test-mode'] : [], dataFolder};
+  // The language: the page's lang parameter, else the browser's. The game is told both and
+  // the languages there are tables for; it fetches the one it shows (and English is packed).
+  let pageTexts = {};
+  try {
+    pageTexts = JSON.parse(document.getElementById('escape-texts')?.textContent || '{}');
+  } catch {}
+  const tags = Object.keys(pageTexts);
+  const browserLanguages = Array.from(navigator.languages || [navigator.language || '']).filter(Boolean);
+  const asked = params.get('lang') || '';
+  const language = chooseLanguage(tags, [asked, ...browserLanguages].filter(Boolean));
+  let laterTexts = {};  // the shown table's lines, once fetched
+  const say = (key, values) => fillText(laterTexts[key] ?? pageTexts[language]?.[key] ?? pageTexts.en?.[key] ??
+    PAGE_ENGLISH[key], values);
+  document.documentElement.lang = language;
+  const turnText = document.querySelector('#turn .turn-text');
+  if (turnText) turnText.textContent = say('page.turn');
+  const adNote = document.querySelector('#ad .ad-note');
+  if (adNote) adNote.textContent = say('page.ad_note');
+  const gameArguments = params.has('test-mode') ? ['--test-mode'] : [];
+  if (tags.length) gameArguments.push('--tables=' + tags.join(','));
+  if (browserLanguages.length) gameArguments.push('--languages=' + browserLanguages.join(','));
+  if (/^[A-Za-z]{2}[A-Za-z0-9-]{0,14}$/.test(asked)) gameArguments.push('--lang=' + asked);
+  // The page's later lines in that language, once the game runs (English needs none).
+  const fetchLaterTexts = () => {
+    if (language === 'en') return;
+    fetch('content/lang/' + language + '.json').then((r) => (r.ok ? r.json() : {})).then((t) => {
+      laterTexts = t && typeof t === 'object' ? t : {};
+      if (adNote) adNote.textContent = say('page.ad_note');
+    }).catch(() => {});
+  };
+
+  const game = {canvas, arguments: gameArguments, dataFolder};
   window.escapeGame = game;
 
   function fit() {
@@ -519,12 +587,10 @@ function runPage() {
     savedElsewhere = state === 'elsewhere';
     const full = error && error.name === 'QuotaExceededError';
     const [title, text] = savedElsewhere
-      ? ['The game is open in another tab',
-        'What you play here is not saved, so that the other tab\'s progress is kept. Reload this page to play on from there.']
-      : ['Progress cannot be saved', full
-        ? 'The browser has no room left for this site. The game keeps trying, and saves again once there is room.'
-        : 'The browser did not keep the save. The game keeps trying.'];
+      ? [say('page.save.other_tab.title'), say('page.save.other_tab.text')]
+      : [say('page.save.failed.title'), say(full ? 'page.save.full.text' : 'page.save.lost.text')];
     saveNotice.querySelector('.save-title').textContent = title;
+    saveNotice.querySelector('.save-reload').textContent = say('page.save.reload');
     saveNotice.querySelector('.save-text').textContent = text;
     saveNotice.querySelector('.save-reload').hidden = !savedElsewhere;
     saveNotice.dataset.state = state;
@@ -540,7 +606,7 @@ function runPage() {
 
   const ads = createAdPlayer({
     show(network) {
-      adOverlay.querySelector('.ad-label').textContent = 'Advertisement — ' + network + ' network';
+      adOverlay.querySelector('.ad-label').textContent = say('page.ad_label', {network});
       adOverlay.dataset.network = network;
       adOverlay.hidden = false;
     },
@@ -578,10 +644,11 @@ function runPage() {
     game.vesta_call(params.has('domain') ? params.get('domain') : window.location.hostname);
     // After the start, so that keeping the files for offline play takes nothing from it.
     registerOffline();
+    fetchLaterTexts();
   };
   game.onGameFailed = (why) => {
     loading = false;
-    status.textContent = 'The game could not start. ' + why;
+    status.textContent = say('page.start_failed', {reason: why});
   };
 
   // What the first screen needs was named in the page's head (preload links) and its sizes
@@ -604,7 +671,7 @@ function runPage() {
     const [w, h] = fitCanvas(canvas);
     const ctx = canvas.getContext('2d');
     const art = backdrop();
-    if (ctx) drawProgress(ctx, w, h, progress.fraction(), art);
+    if (ctx) drawProgress(ctx, w, h, progress.fraction(), art, say('page.loading'));
     if (art && !performance.getEntriesByName('escape-title-art').length) performance.mark('escape-title-art');
     requestAnimationFrame(paint);
   };
@@ -664,7 +731,7 @@ function runPage() {
         receive(result.instance, result.module);
       })
       .catch((error) => {
-        status.textContent = 'The game could not load: ' + error;
+        status.textContent = say('page.load_failed', {reason: String(error)});
       });
     return {};
   };
@@ -676,7 +743,7 @@ function runPage() {
     })
     .catch((error) => {
       loading = false;
-      status.textContent = 'The game could not load: ' + error;
+      status.textContent = say('page.load_failed', {reason: String(error)});
     });
 }
 

@@ -118,7 +118,9 @@ describe('the bundled game in the browser', {skip: missing || false}, () => {
     await adControllerSettled(page);
     await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
     assert.equal(await page.title(), "The Stargazer's House");
-    assert.deepEqual(await page.evaluate(() => window.escapeGame.arguments), ['--test-mode']);
+    const args = await page.evaluate(() => window.escapeGame.arguments);
+    assert.equal(args[0], '--test-mode');
+    assert.ok(args.slice(1).every((a) => /^--(tables|languages|lang)=/.test(a)), args.join(' '));  // and the languages
     await newGame(page);
     await nextFrames(page, 20);
     const [{arrow}] = twoRoomWalk(canvas);

@@ -23,6 +23,10 @@ test('keeps scene.json and the files it includes whole, picture heads, empty sou
     assert.equal(stagedHead(name, bytes).toString('latin1'), expected, name);
   }
   assert.equal(stagedHead('notes/readme.md', Buffer.from('x')), null);
+  // Of the text tables English alone: the page serves the others, and the game fetches the one it shows.
+  assert.equal(stagedHead('lang/en.json', Buffer.from('{"a": "b"}')).toString(), '{"a":"b"}');
+  assert.equal(stagedHead('lang/de.json', Buffer.from('{"a": "b"}')), null);
+  assert.equal(stagedHead('lang/pt-BR.json', Buffer.from('{"a": "b"}')), null);
 });
 
 test('scene files lose the authors\' notes and white space, and keep every value the loader reads', () => {

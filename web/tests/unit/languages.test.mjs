@@ -1,0 +1,43 @@
+// The page's languages: which table the page (and so the game) starts in, its own early lines
+// of each language carried inline, and the values put into a line.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {test} from 'node:test';
+
+import {chooseLanguage, fillText} from '../../page/host.mjs';
+import {pageTexts, withPageTexts} from '../../page-texts.mjs';
+
+test('the wanted languages find the nearest table, and English when none fits', () => {
+  const tags = ['de', 'en', 'es', 'fr', 'pt-BR'];
+  const cases = [
+    [['de-AT'], 'de'], [['pt'], 'pt-BR'], [['pt-PT'], 'pt-BR'], [['pt-br'], 'pt-BR'], [['fr-CA', 'de'], 'fr'],
+    [['xx'], 'en'], [['xx', 'es-MX'], 'es'], [[], 'en'], [['en-GB', 'de'], 'en'],
+  ];
+  for (const [wanted, chosen] of cases) assert.equal(chooseLanguage(tags, wanted), chosen, wanted.join(' '));
+  assert.equal(chooseLanguage(['en'], ['de']), 'en', 'only the tables there are count');
+});
+
+test('a line gets its values and keeps a name without one', () => {
+  assert.equal(fillText('Advertisement — {network} network', {network: 'gd'}), 'Advertisement — gd network');
+  assert.equal(fillText('{reason}: {other}', {reason: 'HTTP 404'}), 'HTTP 404: {other}');
+});
+
+test('the page carries the early lines of every table, and only those', () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'page-texts-'));
+  fs.mkdirSync(path.join(dir, 'lang'));
+  fs.writeFileSync(path.join(dir, 'lang/en.json'), JSON.stringify({'page.loading': 'Loading…', 'page.turn': 'Turn your phone',
+    'page.ad_note': 'later', 'title.play': 'Play'}));
+  fs.writeFileSync(path.join(dir, 'lang/eo.json'), JSON.stringify({'page.turn': 'Turnu </script> la telefonon'}));
+  fs.writeFileSync(path.join(dir, 'lang/notes.txt'), 'x');
+  const texts = pageTexts(dir);
+  assert.deepEqual(texts, {en: {'page.loading': 'Loading…', 'page.turn': 'Turn your phone'},
+    eo: {'page.turn': 'Turnu </script> la telefonon'}});
+  const html = withPageTexts('<html><head>\n</head><body></body></html>', texts);
+  const inline = /<script type="application\/json" id="escape-texts">([^<]*)<\/script>/.exec(html);
+  assert.ok(inline, html);
+  assert.deepEqual(JSON.parse(inline[1]), texts);
+  assert.equal(withPageTexts(html, {en: {}}).match(/escape-texts/g).length, 1, 'written again in its place');
+  fs.rmSync(dir, {recursive: true});
+});
