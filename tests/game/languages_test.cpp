@@ -22,13 +22,16 @@ std::string readAll(const std::string& path) {
     return s.str();
 }
 
-// The bundled game with a small fixture language, "eo", beside English: a few of its texts,
-// the rest falling back to English.
+// The bundled game with a small fixture language, "eo", beside English alone (the bundled
+// game's other tables left out, so that the menu's order is English, then "eo"): a few of its
+// texts, the rest falling back to English.
 class Languages : public GameTest {
 protected:
     static void SetUpTestSuite() {
         folder_ = new savetest::TempDir();
         fs::copy(contentDir(), folder_->path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        for (const auto& table : fs::directory_iterator(folder_->file("lang")))
+            if (table.path().filename() != "en.json") fs::remove(table.path());
         std::ofstream(folder_->file("lang/eo.json"))
             << R"({"language.name": "Esperanto", "title.play": "Ludi", "hints.panel.next": "Plia helpo",
                    "ui.hints.count": "Helpo {n} el {total}"})";

@@ -1,6 +1,8 @@
-// The bundled game's hints fit the hint panel: each, wrapped at the panel text's box width
-// and drawn at its size, is no taller than the box (the renderer does not cut a text to its
-// box, so a long hint would run over the panel's buttons).
+// The bundled game's hints fit the hint panel: each, in English (the scene names it by its
+// key in lang/en.json), wrapped at the panel text's box width and drawn at its size, is no
+// taller than the box (the renderer does not cut a text to its box, so a long hint would run
+// over the panel's buttons). tests/game/text_fit_test.cpp measures every text of every
+// language in the box the running game shows it in.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -31,11 +33,17 @@ TEST(HintTexts, EveryHintOfTheBundledGameFitsThePanelsTextBox) {
     const int size = (*text)["text"]["size"].get<int>();
     const int width = (*text)["text"]["box"][0].get<int>(), height = (*text)["text"]["box"][1].get<int>();
 
+    std::ifstream tableIn(std::string(ESCAPE_SOURCE_DIR) + "/content/lang/en.json");
+    ASSERT_TRUE(tableIn) << "content/lang/en.json";
+    const json english = json::parse(tableIn);
+
     eng::TextCache cache;
     if (!cache.hasFont()) GTEST_SKIP() << "no font";
     const std::vector<std::string> extra = {(*panel)["components"][0]["none_text"].get<std::string>()};
     int hints = 0;
-    auto fits = [&](const std::string& place, const std::string& h) {
+    auto fits = [&](const std::string& place, const std::string& key) {
+        ASSERT_TRUE(english.contains(key)) << place << ": no text '" << key << "' in lang/en.json";
+        const std::string h = english[key].get<std::string>();
         const eng::Bitmap* pic = cache.get(h, size, width, eng::TextAlign::Center);
         ASSERT_NE(pic, nullptr) << place;
         EXPECT_LE(pic->height, height) << place << ": \"" << h << "\"";

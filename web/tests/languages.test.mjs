@@ -1,5 +1,6 @@
 // The page in each language: ?lang=TAG (for portals) or the browser's languages choose the
-// table; an unknown language shows English; the page fetches only the chosen table (English
+// table (each of the bundled game's, and a regional form of one); an unknown language shows
+// English; the page fetches only the chosen table (English
 // is packed in the game), and its own lines come in that language. A copy of web/dist/ with a
 // small fixture language ("eo") served beside the bundled tables stands for a translation.
 // Screenshots in build/web-test/languages/. Needs tools/build-web.sh to have built web/dist/.
@@ -30,6 +31,14 @@ function siteWithFixture() {
   return site;
 }
 
+// The bundled game's tables other than English, and the lines the title shows in each.
+const LANG_DIR = new URL('../../content/lang/', import.meta.url);
+const BUNDLED = fs.readdirSync(LANG_DIR).filter((f) => f.endsWith('.json') && f !== 'en.json').map((f) => f.slice(0, -5)).sort();
+function linesOf(tag) {
+  const table = JSON.parse(fs.readFileSync(new URL(`${tag}.json`, LANG_DIR), 'utf8'));
+  return {play: table['title.play'], turn: table['page.turn']};
+}
+
 const ask = (page, q) => page.evaluate((question) => {
   window.escapeGame.callGame('escape_probe', question);
   const line = window.escapeLog[window.escapeLog.length - 1] || '';
@@ -46,6 +55,11 @@ describe('the page in each language', () => {
     {what: 'the lang parameter', query: '?lang=eo', locale: 'en-US', shown: 'eo', play: 'Ludi', turn: FIXTURE['page.turn']},
     {what: "the browser's language", query: '', locale: 'eo', shown: 'eo', play: 'Ludi', turn: FIXTURE['page.turn']},
     {what: 'the lang parameter over the browser', query: '?lang=en', locale: 'eo', shown: 'en', play: 'Play', turn: 'Turn your phone'},
+    // Each of the bundled game's own tables, by the lang parameter, and two by the browser's
+    // language in a regional form the game has no table of.
+    ...BUNDLED.map((tag) => ({what: 'the lang parameter', query: `?lang=${tag}`, locale: 'en-US', shown: tag, ...linesOf(tag)})),
+    {what: "the browser's regional language", query: '', locale: 'de-AT', shown: 'de', ...linesOf('de')},
+    {what: "the browser's other Portuguese", query: '', locale: 'pt-PT', shown: 'pt-BR', ...linesOf('pt-BR')},
   ];
   for (const c of cases) {
     test(`${c.what} (${c.query || 'none'}, browser ${c.locale}) shows ${c.shown}`, async () => {
