@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/phone_screen.h"
+
 namespace eng {
 
 namespace {
@@ -91,7 +93,7 @@ void gatherPart(const Text& t, Gather& g) {
     p.kind = DrawItem::Kind::Text;
     p.transform = g.world * centredBox(t.size);
     p.color = t.color;
-    p.fontSize = t.fontSize * std::hypot(g.world.c, g.world.d);
+    p.fontSize = flooredFontSize(t.fontSize * std::hypot(g.world.c, g.world.d), g.overlay.minimumFontSize);
     p.align = t.align;
     p.text = &t.text;
     g.zoomed(t.sortingOrder, p);
