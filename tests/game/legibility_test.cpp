@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "platform/phone_screen.h"
+#include "platform/render/text_cache.h"
 #include "tests/content/content_files.h"
 #include "tests/game/game_support.h"
 
@@ -132,6 +133,41 @@ TEST_F(Legibility, EveryTextAndNumeralIsTwelveCssPixelsHighOnAPhone) {
     for (const Measured& m : all)  // within a thousandth of a pixel: the floor is met exactly
         EXPECT_GE(m.css + 1e-3f, eng::kReadableDigitCss) << m.what << ": its digits are " << m.css << " CSS px high";
     EXPECT_GT(all.size(), 20u) << "the game's texts and numerals were not found";
+}
+
+// Grown to the phone's smallest size, a text keeps within its layout: it breaks into no more
+// lines than at the scene's size (a label stays on one line), or its lines still fit its box
+// (a paragraph that wraps anew stays on its page).
+TEST_F(Legibility, TextsKeepTheirLinesOnAPhone) {
+    launch(Launch{}.on(eng::PlatformKind::Android));
+    eng::TextCache texts;
+    ASSERT_TRUE(texts.hasFont());
+    const float pxPerUnit = engine->camera().referenceResolution.y / engine->camera().height;
+    eng::GameObject probe = engine->scene().create("legibility probe");
+    probe.addText()->text = "legibility probe";
+    int measured = 0;
+    engine->scene().forEach([&](eng::GameObject o) {
+        const eng::Text* t = o.text();
+        if (!t || t->text.empty() || o == probe) return;
+        const eng::Affine2 w = o.worldMatrix();
+        const float upward = std::hypot(w.c, w.d), across = std::hypot(w.a, w.b);
+        const float size = t->fontSize * upward;
+        probe.text()->fontSize = size / std::hypot(probe.worldMatrix().c, probe.worldMatrix().d);
+        float drawn = 0;
+        for (const eng::DrawItem& item : engine->buildDrawList().items)
+            if (item.kind == eng::DrawItem::Kind::Text && item.text == probe.text()->text) drawn = item.fontSize;
+        const int wrap = int(t->size.x * across * pxPerUnit);
+        const int px = int(std::lround(drawn * pxPerUnit));
+        const size_t asGiven = texts.breakLines(t->text, int(std::lround(size * pxPerUnit)), wrap).size();
+        const size_t onPhone = texts.breakLines(t->text, px, wrap).size();
+        const eng::Bitmap* picture = texts.get(t->text, px, wrap, t->align);
+        const float height = picture ? float(picture->height) : 0, room = t->size.y * upward * pxPerUnit;
+        ++measured;
+        EXPECT_TRUE(onPhone <= asGiven || height <= room)
+            << o.path() << " in a box " << wrap << "x" << room << " px: " << asGiven << " line(s) at "
+            << size * pxPerUnit << " px, " << onPhone << " (" << height << " px high) at " << px << " px";
+    });
+    EXPECT_GT(measured, 10);
 }
 
 }  // namespace
