@@ -18,6 +18,9 @@
 
 #include "platform/phone_screen.h"
 #include "platform/render/text_cache.h"
+#include "puzzles/PuzzleBase.h"
+#include "scenes/Hints.h"
+#include "scenes/Press_Look.h"
 #include "tests/content/content_files.h"
 #include "tests/game/game_support.h"
 
@@ -168,6 +171,36 @@ TEST_F(Legibility, TextsKeepTheirLinesOnAPhone) {
             << size * pxPerUnit << " px, " << onPhone << " (" << height << " px high) at " << px << " px";
     });
     EXPECT_GT(measured, 10);
+
+    // The texts the game writes into a text part as it plays (a caption, a clue notice, a
+    // hint) fit the box that shows them at the phone's size.
+    auto fits = [&](const std::string& text, const char* shownIn, const std::string& from) {
+        const eng::GameObject o = at(shownIn);
+        const eng::Text* t = o.text();
+        ASSERT_NE(t, nullptr) << shownIn;
+        const eng::Affine2 w = o.worldMatrix();
+        const float upward = std::hypot(w.c, w.d), across = std::hypot(w.a, w.b);
+        probe.text()->fontSize = t->fontSize * upward / std::hypot(probe.worldMatrix().c, probe.worldMatrix().d);
+        float drawn = 0;
+        for (const eng::DrawItem& item : engine->buildDrawList().items)
+            if (item.kind == eng::DrawItem::Kind::Text && item.text == probe.text()->text) drawn = item.fontSize;
+        const int px = int(std::lround(drawn * pxPerUnit)), wrap = int(t->size.x * across * pxPerUnit);
+        const eng::Bitmap* picture = texts.get(text, px, wrap, t->align);
+        const float height = picture ? float(picture->height) : 0, room = t->size.y * upward * pxPerUnit;
+        EXPECT_LE(height, room + 1) << from << ": \"" << text << "\" in " << shownIn << " (" << wrap << "x" << room
+                                    << " px) is " << height << " px high at " << px << " px";
+    };
+    int written = 0;
+    engine->scene().forEach([&](eng::GameObject o) {
+        if (const auto* p = o.get<PuzzleBase>(); p && !p->clue_notice.empty())
+            fits(p->clue_notice, "inventory/caption/label", o.path()), ++written;
+        if (const auto* l = o.get<Press_Look>(); l && !l->caption.empty())
+            fits(l->caption, "inventory/caption/label", o.path()), ++written;
+        if (const auto* h = o.get<Hints>())
+            for (const std::string& hint : h->hints) fits(hint, "hints/panel/text", o.path()), ++written;
+        if (const auto* h = o.get<Hint_Panel>()) fits(h->none_text, "hints/panel/text", o.path()), ++written;
+    });
+    EXPECT_GT(written, 20) << "the clue notices, captions and hints";
 }
 
 }  // namespace
