@@ -50,6 +50,20 @@ async function tapWorld(page, world) {
   await page.touchscreen.tap(x, y);
 }
 
+// A quick tap: the finger's down and up dispatched to the canvas in one task, so that both
+// reach the game in the same frame (the sharpest case of the press rule).
+async function quickTapWorld(page, world) {
+  const [x, y] = worldToCanvas(world, camera, await canvasGeometry(page)).client;
+  await page.evaluate(([clientX, clientY]) => {
+    const canvas = document.getElementById('canvas');
+    const event = (type, buttons) => new PointerEvent(type, {
+      clientX, clientY, pointerId: 7, pointerType: 'touch', isPrimary: true, button: 0, buttons, bubbles: true, cancelable: true,
+    });
+    canvas.dispatchEvent(event('pointerdown', 1));
+    canvas.dispatchEvent(event('pointerup', 0));
+  }, [x, y]);
+}
+
 async function tap(page, objectPath, settle = 0.4) {
   const at = await locate(page, objectPath);
   assert.ok(at.active && at.collider === 'on', `${objectPath} cannot be tapped`);
@@ -147,6 +161,7 @@ describe('the web build on a phone held sideways', () => {
   });
 
   test('the tap that opens the card table turns no card; the next tap there does', async () => {
+    // The opening tap is a quick one (down and up in one frame); the next is the finger's own.
     const {context, page} = await phoneGame(web);
     await newGame(page);
     for (let k = 0; k < 3; ++k) await tap(page, 'inventory/right_arw', 0.6);
@@ -162,7 +177,7 @@ describe('the web build on a phone held sideways', () => {
     const look = async (c) => meanColourIn(page, c.world, [0.6, 0.8], camera);
     const differs = (a, b) => a.some((v, k) => Math.abs(v - b[k]) > 12);
 
-    await tapWorld(page, over.world);
+    await quickTapWorld(page, over.world);
     await waitGame(page, 1.5);
     assert.ok((await locate(page, 'zoom_container/zoom8')).active, 'the tap opened the card table');
     await page.screenshot({path: path.join(shots, 'cards-opened.png')});
