@@ -21,6 +21,7 @@
 #include "puzzles/PuzzleBase.h"
 #include "scenes/Hints.h"
 #include "scenes/Press_Look.h"
+#include "services/EMP_Script.h"
 #include "tests/content/content_files.h"
 #include "tests/game/game_support.h"
 
@@ -138,69 +139,102 @@ TEST_F(Legibility, EveryTextAndNumeralIsTwelveCssPixelsHighOnAPhone) {
     EXPECT_GT(all.size(), 20u) << "the game's texts and numerals were not found";
 }
 
-// Grown to the phone's smallest size, a text keeps within its layout: it breaks into no more
-// lines than at the scene's size (a label stays on one line), or its lines still fit its box
-// (a paragraph that wraps anew stays on its page).
-TEST_F(Legibility, TextsKeepTheirLinesOnAPhone) {
-    launch(Launch{}.on(eng::PlatformKind::Android));
-    eng::TextCache texts;
-    ASSERT_TRUE(texts.hasFont());
-    const float pxPerUnit = engine->camera().referenceResolution.y / engine->camera().height;
-    eng::GameObject probe = engine->scene().create("legibility probe");
-    probe.addText()->text = "legibility probe";
-    int measured = 0;
-    engine->scene().forEach([&](eng::GameObject o) {
+// A text part's layout at the scene's size and at the size the phone draws it.
+class PhoneLayout : public GameTest {
+protected:
+    void SetUp() override {
+        launch(Launch{}.on(eng::PlatformKind::Android));
+        ASSERT_TRUE(texts.hasFont());
+        pxPerUnit = engine->camera().referenceResolution.y / engine->camera().height;
+        probe = engine->scene().create("legibility probe");
+        probe.addText()->text = "legibility probe";
+    }
+    // The size the phone draws a text of `worldSize` at: a probe under the scene's root given
+    // that size, drawn.
+    float drawnSize(float worldSize) {
+        const eng::Affine2 w = probe.worldMatrix();
+        probe.text()->fontSize = worldSize / std::hypot(w.c, w.d);
+        for (const eng::DrawItem& item : engine->buildDrawList().items)
+            if (item.kind == eng::DrawItem::Kind::Text && item.text == probe.text()->text) return item.fontSize;
+        ADD_FAILURE() << "the probe text is not drawn";
+        return 0;
+    }
+    // `text` shown in the text part of `o` keeps within its layout on the phone: it breaks into
+    // no more lines than at the scene's size (a label stays on one line), or its lines still
+    // fit the part's box (a paragraph that wraps anew stays on its page).
+    void keepsItsLayout(eng::GameObject o, const std::string& text, const std::string& what) {
         const eng::Text* t = o.text();
-        if (!t || t->text.empty() || o == probe) return;
+        ASSERT_NE(t, nullptr) << o.path();
         const eng::Affine2 w = o.worldMatrix();
         const float upward = std::hypot(w.c, w.d), across = std::hypot(w.a, w.b);
         const float size = t->fontSize * upward;
-        probe.text()->fontSize = size / std::hypot(probe.worldMatrix().c, probe.worldMatrix().d);
-        float drawn = 0;
-        for (const eng::DrawItem& item : engine->buildDrawList().items)
-            if (item.kind == eng::DrawItem::Kind::Text && item.text == probe.text()->text) drawn = item.fontSize;
         const int wrap = int(t->size.x * across * pxPerUnit);
-        const int px = int(std::lround(drawn * pxPerUnit));
-        const size_t asGiven = texts.breakLines(t->text, int(std::lround(size * pxPerUnit)), wrap).size();
-        const size_t onPhone = texts.breakLines(t->text, px, wrap).size();
-        const eng::Bitmap* picture = texts.get(t->text, px, wrap, t->align);
-        const float height = picture ? float(picture->height) : 0, room = t->size.y * upward * pxPerUnit;
-        ++measured;
-        EXPECT_TRUE(onPhone <= asGiven || height <= room)
-            << o.path() << " in a box " << wrap << "x" << room << " px: " << asGiven << " line(s) at "
-            << size * pxPerUnit << " px, " << onPhone << " (" << height << " px high) at " << px << " px";
-    });
-    EXPECT_GT(measured, 10);
-
-    // The texts the game writes into a text part as it plays (a caption, a clue notice, a
-    // hint) fit the box that shows them at the phone's size.
-    auto fits = [&](const std::string& text, const char* shownIn, const std::string& from) {
-        const eng::GameObject o = at(shownIn);
-        const eng::Text* t = o.text();
-        ASSERT_NE(t, nullptr) << shownIn;
-        const eng::Affine2 w = o.worldMatrix();
-        const float upward = std::hypot(w.c, w.d), across = std::hypot(w.a, w.b);
-        probe.text()->fontSize = t->fontSize * upward / std::hypot(probe.worldMatrix().c, probe.worldMatrix().d);
-        float drawn = 0;
-        for (const eng::DrawItem& item : engine->buildDrawList().items)
-            if (item.kind == eng::DrawItem::Kind::Text && item.text == probe.text()->text) drawn = item.fontSize;
-        const int px = int(std::lround(drawn * pxPerUnit)), wrap = int(t->size.x * across * pxPerUnit);
+        const int px = int(std::lround(drawnSize(size) * pxPerUnit));
+        const size_t asGiven = texts.breakLines(text, int(std::lround(size * pxPerUnit)), wrap).size();
+        const size_t onPhone = texts.breakLines(text, px, wrap).size();
         const eng::Bitmap* picture = texts.get(text, px, wrap, t->align);
         const float height = picture ? float(picture->height) : 0, room = t->size.y * upward * pxPerUnit;
-        EXPECT_LE(height, room + 1) << from << ": \"" << text << "\" in " << shownIn << " (" << wrap << "x" << room
-                                    << " px) is " << height << " px high at " << px << " px";
-    };
-    int written = 0;
+        ++measured;
+        EXPECT_TRUE(onPhone <= asGiven || height <= room + 1)
+            << what << ": \"" << text << "\" in " << o.path() << " (" << wrap << "x" << room << " px): " << asGiven
+            << " line(s) at " << size * pxPerUnit << " px, " << onPhone << " (" << height << " px high) at " << px
+            << " px";
+    }
+
+    eng::TextCache texts;
+    float pxPerUnit = 0;
+    eng::GameObject probe;
+    int measured = 0;
+};
+
+// Every text the scene gives, and every text the game writes into a text part as it plays
+// (a caption, a clue notice, a hint), keeps its layout at the phone's size.
+TEST_F(PhoneLayout, TextsKeepTheirLines) {
     engine->scene().forEach([&](eng::GameObject o) {
-        if (const auto* p = o.get<PuzzleBase>(); p && !p->clue_notice.empty())
-            fits(p->clue_notice, "inventory/caption/label", o.path()), ++written;
-        if (const auto* l = o.get<Press_Look>(); l && !l->caption.empty())
-            fits(l->caption, "inventory/caption/label", o.path()), ++written;
-        if (const auto* h = o.get<Hints>())
-            for (const std::string& hint : h->hints) fits(hint, "hints/panel/text", o.path()), ++written;
-        if (const auto* h = o.get<Hint_Panel>()) fits(h->none_text, "hints/panel/text", o.path()), ++written;
+        if (o != probe && o.text() && !o.text()->text.empty()) keepsItsLayout(o, o.text()->text, "as the scene gives it");
     });
-    EXPECT_GT(written, 20) << "the clue notices, captions and hints";
+    EXPECT_GT(measured, 10);
+    measured = 0;
+    const eng::GameObject caption = at("inventory/caption/label"), hint = at("hints/panel/text");
+    engine->scene().forEach([&](eng::GameObject o) {
+        if (const auto* p = o.get<PuzzleBase>(); p && !p->clue_notice.empty()) keepsItsLayout(caption, p->clue_notice, o.path());
+        if (const auto* l = o.get<Press_Look>(); l && !l->caption.empty()) keepsItsLayout(caption, l->caption, o.path());
+        if (const auto* h = o.get<Hints>())
+            for (const std::string& text : h->hints) keepsItsLayout(hint, text, o.path());
+        if (const auto* h = o.get<Hint_Panel>()) keepsItsLayout(hint, h->none_text, o.path());
+    });
+    EXPECT_GT(measured, 20) << "the clue notices, captions and hints";
+}
+
+// The phone's dialogs (the walkthrough offer, the ad's apology, the rating, the exit) keep
+// their title, message and button labels in their layout.
+TEST_F(PhoneLayout, DialogsKeepTheirLines) {
+    newGame();
+    wait(3);  // the walkthrough's ad is ready
+    const char* parts[] = {"Dialog/title", "Dialog/message", "Dialog/accept/label", "Dialog/neutral/label",
+                           "Dialog/decline/label"};
+    auto check = [&](const std::string& dialog) {
+        ASSERT_TRUE(active("Dialog")) << dialog;
+        for (const char* part : parts)
+            if (active(part) && !at(part).text()->text.empty()) keepsItsLayout(at(part), at(part).text()->text, dialog);
+    };
+    click("Menu/setting_btn");
+    wait(0.4);
+    click("Menu/Walkthrough");
+    wait(0.4);
+    check("the walkthrough offer");
+    component<EMP_Script>("EMP_Script")->RV_Closed();
+    frames(2);
+    check("the ad's apology");
+    component<EMP_Script>("EMP_Script")->Rating_Game();
+    frames(2);
+    check("the rating");
+    click("Dialog/decline");
+    wait(0.5);
+    key(eng::Key::Escape);
+    wait(0.5);
+    check("the exit");
+    EXPECT_GT(measured, 10);
 }
 
 }  // namespace
