@@ -1,6 +1,6 @@
 // The web build on a phone held sideways (844x390 CSS px, three device pixels per CSS pixel,
-// touch), played with real taps: with four objects held every inventory slot shows whole on
-// the screen; the tap that opens the card table's close-up turns no card in it (the next tap
+// touch), played with real taps: a text's letters are 12 CSS px high; with four objects held
+// every inventory slot shows whole on the screen; the tap that opens the card table's close-up turns no card in it (the next tap
 // does); the drawer's code entered before its clue is seen shows the clue notice.
 // Screenshots in build/web-test/phone/. Needs tools/build-web.sh to have built web/dist/.
 import assert from 'node:assert/strict';
@@ -116,6 +116,42 @@ const inside = (a, b) => a.min[0] >= b.min[0] - 1e-3 && a.min[1] >= b.min[1] - 1
 
 describe('the web build on a phone held sideways', () => {
   const web = browserSuite(SITES.game, {shots});
+
+  // The title's version line (cream on the night sky, in capitals and digits): its letters
+  // are at least 12 CSS px high on the phone's screen, as the game draws its texts there.
+  test('a text\'s capitals and digits are 12 CSS px high', async () => {
+    const {context, page} = await phoneGame(web);
+    const label = worldOf(sceneFile, under(canvasPath(), 'Title/version'));
+    const g = await canvasGeometry(page);
+    const a = worldToCanvas([label[0] - 2, label[1] + 0.4], camera, g).canvas.map(Math.round);
+    const b = worldToCanvas([label[0] + 2, label[1] - 0.4], camera, g).canvas.map(Math.round);
+    // The run of inked rows through the label's middle row (the ink of other pictures nearby
+    // lies apart from it).
+    const height = await page.evaluate(([a, b]) => {
+      const ctx = document.getElementById('canvas').getContext('2d');
+      const w = b[0] - a[0], h = b[1] - a[1];
+      const d = ctx.getImageData(a[0], a[1], w, h).data;
+      const inked = (y) => {
+        let n = 0;
+        for (let x = 0; x < w; ++x) {
+          const i = (y * w + x) * 4;
+          if (d[i] > 200 && d[i + 1] > 190 && d[i + 2] > 150) ++n;
+        }
+        return n >= 3;
+      };
+      let top = Math.floor(h / 2);
+      if (!inked(top)) return 0;
+      let bottom = top;
+      while (top > 0 && inked(top - 1)) --top;
+      while (bottom < h - 1 && inked(bottom + 1)) ++bottom;
+      return bottom - top + 1;
+    }, [a, b]);
+    await page.screenshot({path: path.join(shots, 'title.png')});
+    assert.ok(height > 0, 'the version line is drawn across its middle');
+    const css = (height * g.cssHeight) / g.height;
+    assert.ok(css >= 12, `the version line's letters are ${css.toFixed(1)} CSS px high`);
+    await context.close();
+  });
 
   test('with four objects held every slot of the inventory shows whole', async () => {
     const {context, page} = await phoneGame(web, {save: FOUR_HELD});
