@@ -19,7 +19,7 @@
 class box_add : public eng::Component, public InventorySlots {
     ENG_COMPONENT(box_add)
 public:
-    static constexpr float kPitch = 1.21f;  // local y between two slots
+    static constexpr float kPitch = Global::kSlotPitch;  // local y between two slots
 
     static inline eng::ClassWide<float> init_box_pos{0};  // rest y of the column
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/phone_screen.h"
+
 namespace eng {
 
 namespace {
@@ -92,7 +94,7 @@ void gatherPart(const Text& t, Gather& g) {
     p.kind = DrawItem::Kind::Text;
     p.transform = g.world * centredBox(t.size);
     p.color = t.color;
-    p.fontSize = t.fontSize * std::hypot(g.world.c, g.world.d);
+    p.fontSize = flooredFontSize(t.fontSize * std::hypot(g.world.c, g.world.d), g.overlay.minimumFontSize);
     p.align = t.align;
     p.text = &t.text;
     g.zoomed(t.sortingOrder, p);

@@ -29,6 +29,9 @@ struct DrawOverlay {
     float previousAlpha = 0;
     std::optional<Affine2> zoom;
     int zoomBack = 0, zoomFront = 0;
+    // The smallest font size a text is drawn at, in world units (0: as the scene gives it);
+    // see flooredFontSize (platform/phone_screen.h).
+    float minimumFontSize = 0;
     bool zooms(int order) const { return zoom && order >= zoomBack && order <= zoomFront; }
 };
 

@@ -166,6 +166,9 @@ public:
     void setTitleText(const std::string& key);
     // True on a touch screen (the phone flavour counts as one: see touchScreen in the game).
     bool touchScreen() const { return backend_.touchScreen(); }
+    // The phone flavour or a touch screen: texts are drawn at least as large as a phone
+    // held sideways needs (platform/phone_screen.h), whatever the scene gives.
+    bool phoneScreen() const;
     void vibrate();                                   // the device, once
     int vibrations() const { return vibrations_; }    // how often it was asked to
     void quit();

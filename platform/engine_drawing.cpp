@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/engine_impl.h"
 #include "platform/limits.h"
+#include "platform/phone_screen.h"
 
 namespace eng {
 
@@ -63,12 +64,18 @@ DrawList Engine::buildDrawList() {
     return list;
 }
 
+bool Engine::phoneScreen() const {
+    if (!impl_->phoneScreen) impl_->phoneScreen = platform() == PlatformKind::Android || touchScreen();
+    return *impl_->phoneScreen;
+}
+
 bool Engine::buildDrawList(DrawList& list) {
     Impl& im = *impl_;
     const std::vector<ActiveObject>& active = scene_->activeObjects();
     // The transition in progress: the kept frame laid over this one, and its zoom; a
     // finished one ends here.
     DrawOverlay overlay;
+    if (phoneScreen()) overlay.minimumFontSize = phoneSmallestFontPixels(camera_) * camera_.height / camera_.referenceResolution.y;
     if (auto& t = im.transition) {
         const float progress = static_cast<float>((time_ - t->start) / t->settings.seconds);
         if (progress >= 1) {

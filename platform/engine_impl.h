@@ -33,6 +33,8 @@ struct Engine::Impl {
         std::shared_ptr<const DrawList> previous;
     };
     std::optional<RunningTransition> transition;
+    // Whether texts are drawn for a phone's screen (Engine::phoneScreen), asked once.
+    std::optional<bool> phoneScreen;
     // Web-request continuations hold it weakly: a reply that arrives after the engine is
     // gone is dropped.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

@@ -3,12 +3,6 @@
 #include "platform/engine.h"
 #include "state/Global.h"
 
-namespace {
-
-constexpr float kSlotPitch = 1.21f;  // local y between two slots of the column
-
-}  // namespace
-
 void Global::down_arw_fun() {
     if (!i_box_move || Boxes.childCount() == 0) return;
     // The oldest (lowest) slot is already above the button: nothing more below.

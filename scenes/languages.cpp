@@ -38,6 +38,9 @@ void next_language(Global& g) {
     const auto at = std::find(offered.begin(), offered.end(), e.texts().language());
     const std::string next = at == offered.end() || at + 1 == offered.end() ? offered.front() : *(at + 1);
     e.requestLanguage(next);
+    // The menu's entry shows the language's short tag; its whole name says what was chosen
+    // (in that language, once its table is in).
+    g.show_caption(eng::TextKey{"language.name"});
     // The choice is kept at once, also while its table is on its way.
     if (const auto why = save::writeSettings(settingsPath(g), {next})) e.log().write("settings not kept: " + *why);
     g.SyncFiles();

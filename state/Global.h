@@ -231,6 +231,9 @@ public:
     // ("zoom_container/solved_glow") and the chime "Solved_snd", over within the 0.3 s before
     // the view reacts. An empty text or a missing object shows nothing.
     static constexpr float kCaptionTime = 2.5f, kGlowIn = 0.08f, kGlowOut = 0.2f;
+    // Local y between two slots of the inventory column (items/box_add.h lays them out, the
+    // scroll buttons step by it): four 110-px slots and their gaps fill the slot window.
+    static constexpr float kSlotPitch = 1.16f;
     void show_caption(const eng::TextKey& text);
     void caption_hide();
     void solved_moment();

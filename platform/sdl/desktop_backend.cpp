@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/phone_screen.h"
 #include "platform/render/image_decode.h"
 #include "platform/sdl/data_dir.h"
 #include "platform/sdl/letterbox.h"
@@ -122,6 +123,9 @@ void DesktopBackend::handleEvent(const SDL_Event& event) {
 }
 
 bool DesktopBackend::pumpEvents() {
+    // The phone flavour's window stands for a phone held sideways: a finger's target there.
+    if (engine_ && options_.platform == PlatformKind::Android)
+        engine_->input().setMinimumTarget(phoneFingerPixels(engine_->camera()));
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
     return !closeRequested_;

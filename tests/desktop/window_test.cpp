@@ -197,3 +197,29 @@ TEST_F(DummyWindow, WithoutAWindowNothingIsDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The phone flavour's window stands for a phone held sideways (390 CSS px high): a finger
+// gets 48 CSS px there, 89 reference px, as on a phone's page; a desktop's mouse gets exact
+// colliders.
+TEST(PhoneWindow, AFingersTargetIsFortyEightCssPixelsOfAPhone) {
+    desktop_test::ScopedEnv driver{"SDL_VIDEODRIVER", "dummy"};
+    desktop_test::ScratchDir dir;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    const std::pair<eng::PlatformKind, float> cases[] = {{eng::PlatformKind::Android, 48 * 720 / 390.0f},
+                                                         {eng::PlatformKind::Desktop, 0}};
+    for (const auto& [kind, expected] : cases) {
+        eng::DesktopBackendOptions o;
+        o.dataDir = dir.file("data");
+        o.platform = kind;
+        eng::DesktopBackend backend(o);
+        eng::Engine engine(backend);
+        backend.attach(engine);
+        backend.pumpEvents();
+        EXPECT_NEAR(engine.input().minimumTarget(), expected, 1e-3) << (expected > 0 ? "phone flavour" : "desktop");
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // The frame's draw list: what is drawn, in which order, where, and under which masks.
 #include "platform/limits.h"
+#include "platform/null_backend.h"
 #include "tests/engine/engine_support.h"
 
 namespace enginetest {
@@ -374,3 +375,48 @@ TEST_F(Drawing, AParticleCountSetAtRunTimeIsHeldToTheBounds) {
 
 }  // namespace
 }  // namespace enginetest
+
+// On a phone's screen (the phone flavour, or any touch screen) a text is drawn at least at
+// the size that makes its digits 12 CSS px high when the picture is 390 CSS px high, grown by
+// at most twice its size; elsewhere, and for texts already large enough, as the scene gives it.
+class PhoneBackend : public eng::NullBackend {
+public:
+    PhoneBackend(eng::PlatformKind kind, bool touch) : kind_(kind), touch_(touch) {}
+    eng::PlatformKind platform() const override { return kind_; }
+    bool touchScreen() const override { return touch_; }
+
+private:
+    eng::PlatformKind kind_;
+    bool touch_;
+};
+
+TEST(PhoneText, SmallTextsGrowToAPhonesSmallestReadableSize) {
+    // 12 CSS px of digit at 390 CSS px high: 12 / 0.729 em, in world units of a 10-unit-high camera.
+    const float floor = 12 / 0.729f * 720 / 390 * 10 / 720;
+    struct Case {
+        const char* what;
+        eng::PlatformKind kind;
+        bool touch;
+        float size, drawn;
+    };
+    const Case cases[] = {
+        {"desktop", eng::PlatformKind::Desktop, false, 0.2f, 0.2f},
+        {"web with a mouse", eng::PlatformKind::Web, false, 0.2f, 0.2f},
+        {"phone flavour", eng::PlatformKind::Android, false, 0.3f, floor},
+        {"web on a touch screen", eng::PlatformKind::Web, true, 0.3f, floor},
+        {"already large enough", eng::PlatformKind::Android, false, 0.5f, 0.5f},
+        {"shrunk with its panel: twice its size", eng::PlatformKind::Android, false, 0.1f, 0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhoneBackend backend(c.kind, c.touch);
+        eng::Engine engine(backend);
+        eng::GameObject label = engine.scene().create("label");
+        label.addText()->text = "1234";
+        label.text()->fontSize = c.size;
+        engine.scene().start();
+        const eng::DrawList list = engine.buildDrawList();
+        ASSERT_EQ(list.items.size(), 1u);
+        EXPECT_NEAR(list.items[0].fontSize, c.drawn, 1e-4);
+    }
+}

@@ -7,7 +7,7 @@
 namespace gametest {
 namespace {
 
-constexpr float kPitch = 1.21f;
+constexpr float kPitch = 1.16f;
 
 class Box : public ItemsTest {
 protected:
@@ -154,6 +154,38 @@ TEST_F(Box, APictureInAScrolledOutSlotCannotBePressed) {
     wait(0.7);
     EXPECT_TRUE(at(picture(7)).collider()->enabled);
     EXPECT_FALSE(at(picture(3)).collider()->enabled);  // now above the up button
+}
+
+// The bundled game's slot window shows four slots whole: with four objects held, at rest and
+// scrolled by a step, no slot is cut by its edge (each lies wholly inside it or wholly outside).
+class BundledColumn : public GameTest {};
+
+TEST_F(BundledColumn, TheSlotWindowCutsNoSlot) {
+    launch(Launch{}.from(savedGame("four_held")));
+    resumeGame();
+    wait(0.5);
+    const eng::GameObject window = at("inventory/slot_window");
+    const eng::SpriteInfo* mask = engine->assets().sprite(window.mask()->sprite);
+    ASSERT_NE(mask, nullptr);
+    const eng::Affine2 w = window.worldMatrix();
+    const eng::Vec2 half{mask->worldSize().x * w.a / 2, mask->worldSize().y * w.d / 2};
+    const eng::Vec2 centre{w.tx, w.ty};
+    auto check = [&](const char* when) {
+        int whole = 0;
+        for (int k = 0; k < at("inventory/Boxes").childCount(); ++k) {
+            const eng::Rect slot = at("inventory/Boxes").child(k).spriteBounds();
+            const bool in = slot.min.y >= centre.y - half.y && slot.max.y <= centre.y + half.y;
+            const bool out = slot.max.y <= centre.y - half.y || slot.min.y >= centre.y + half.y;
+            EXPECT_TRUE(in || out) << when << ": slot " << k << " (y " << slot.min.y << " to " << slot.max.y
+                                   << ") is cut by the window (y " << centre.y - half.y << " to " << centre.y + half.y << ")";
+            whole += in;
+        }
+        EXPECT_EQ(whole, 4) << when;
+    };
+    check("at rest");
+    click("inventory/i_btn/ipanel_down");
+    wait(0.7);
+    check("scrolled by a step");
 }
 
 }  // namespace

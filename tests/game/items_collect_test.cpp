@@ -95,7 +95,7 @@ TEST_F(Collect, ACollectableRemovesUsedObjectsInTheSamePress) {
     EXPECT_EQ(column(), (std::vector<int>{0, 0, 0, 0, 4}));
     // The removal and the add crossed: every slot ends at its place.
     for (int k = 0; k < 5; ++k)
-        EXPECT_NEAR(at("inventory/Boxes").child(k).localPosition().y, -(4 - k) * 1.21f, 1e-4) << k;
+        EXPECT_NEAR(at("inventory/Boxes").child(k).localPosition().y, -(4 - k) * 1.16f, 1e-4) << k;
     ASSERT_TRUE(saved());
     EXPECT_EQ(saved()->inv_arr.items(), Global::inv_arr.items());
 }

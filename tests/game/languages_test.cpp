@@ -33,7 +33,7 @@ protected:
         for (const auto& table : fs::directory_iterator(folder_->file("lang")))
             if (table.path().filename() != "en.json") fs::remove(table.path());
         std::ofstream(folder_->file("lang/eo.json"))
-            << R"({"language.name": "Esperanto", "title.play": "Ludi", "hints.panel.next": "Plia helpo",
+            << R"({"language.name": "Esperanto", "language.short": "EO", "title.play": "Ludi", "hints.panel.next": "Plia helpo",
                    "ui.hints.count": "Helpo {n} el {total}"})";
     }
     static void TearDownTestSuite() {
@@ -63,7 +63,7 @@ protected:
 TEST_F(Languages, TheMenuEntryShowsTheNextLanguageAtOnceAndKeepsIt) {
     start();
     openMenu();
-    EXPECT_EQ(text("Menu/Language/label"), "English");
+    EXPECT_EQ(text("Menu/Language/label"), "EN");
     click("Menu/Hint");
     wait(0.35);
     ASSERT_TRUE(active("hints/panel"));
@@ -76,7 +76,9 @@ TEST_F(Languages, TheMenuEntryShowsTheNextLanguageAtOnceAndKeepsIt) {
     EXPECT_EQ(engine->texts().language(), "eo");
     // Shown and hidden texts alike, those set by code with their numbers, and English where
     // the table has none.
-    EXPECT_EQ(text("Menu/Language/label"), "Esperanto");
+    EXPECT_EQ(text("Menu/Language/label"), "EO");
+    EXPECT_TRUE(active("inventory/caption"));
+    EXPECT_EQ(text("inventory/caption/label"), "Esperanto");
     EXPECT_EQ(text("hints/panel/title"), "Helpo 1 el 3");
     EXPECT_EQ(text("hints/panel/more/label"), "Plia helpo");
     EXPECT_EQ(text("hints/panel/text"), hint);
@@ -86,7 +88,8 @@ TEST_F(Languages, TheMenuEntryShowsTheNextLanguageAtOnceAndKeepsIt) {
     EXPECT_EQ(kept->language, "eo");
 
     pressLanguage();  // past the last table, back to the first
-    EXPECT_EQ(text("Menu/Language/label"), "English");
+    EXPECT_EQ(text("Menu/Language/label"), "EN");
+    EXPECT_EQ(text("inventory/caption/label"), "English");
     EXPECT_EQ(text("hints/panel/title"), "Hint 1 of 3");
     EXPECT_EQ(save::readSettings(settingsPath())->language, "en");
 }

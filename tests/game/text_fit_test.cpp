@@ -48,6 +48,7 @@ struct CodeBox {
 constexpr CodeBox kCodeBoxes[] = {
     {"*.caption", "inventory/caption/label"},      // Press_Look.caption, through Global::show_caption
     {"*.clue_notice", "inventory/caption/label"},  // the puzzles' notice that their clue is elsewhere
+    {"language.name", "inventory/caption/label"},  // said as the settings menu changes the language
     {"hints.bg*", "hints/panel/text"},
     {"hints.zoom*", "hints/panel/text"},
     {"hints.inner*", "hints/panel/text"},
@@ -81,7 +82,7 @@ constexpr std::string_view kNotDrawnHere[] = {
     "push.*",          // a notification of the system
     "page.*",          // the web page's own lines, drawn by the page
     "ui.save.*",       // the desktop's save warning, a scene of its own (platform/sdl/save_warning.cpp)
-    "menu.language",   // no box: the settings menu's entry shows the language's own name
+    "menu.language",   // no box: the settings menu's entry shows the language's short tag
 };
 
 // Values the game puts into a text, as long as they come.

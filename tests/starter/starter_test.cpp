@@ -65,7 +65,7 @@ std::set<std::string> bundledIdentity() {
     // Texts that are no identity of anybody's (a button's "Play", a generic word) stay allowed.
     for (const char* neutral : {"Play", "Resume", "Start", "Cancel", "OK", "Skip", "Store", "Games", "New game",
                                 "Advertisement", "Rate app", "Rate us", "More games", "Follow us", "Social", "Test off",
-                                "Well done!", "How to play", "Close", "Next hint", "Hints", "English"})
+                                "Well done!", "How to play", "Close", "Next hint", "Hints", "English", "EN"})
         found.erase(neutral);
     found.erase("");
     return found;

@@ -61,14 +61,19 @@ def wait_for_log(proc, log_path, text, timeout):
     raise Failure(f"no log line with {text!r} within {timeout} s; the game's output:\n{tail(log_path)}")
 
 
-def start_in_room2(game, scene, out, home, display, log):
-    """The window game in test mode (so watching its files), started in room 2 on `display`."""
+def start_in_room(game, scene, out, home, display, log, room, test_mode):
+    """The window game started in room `room` on `display` (in test mode it watches its files)."""
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="x11", HOME=home,
                XDG_DATA_HOME=os.path.join(home, "share"))
     env.pop("WAYLAND_DISPLAY", None)
-    return subprocess.Popen([game, "--scene", scene, "--test-mode", "--room", "2", "--seed", "1",
-                             "--data-dir", os.path.join(out, "data")],
+    return subprocess.Popen([game, "--scene", scene, *(["--test-mode"] if test_mode else []), "--room", str(room),
+                             "--seed", "1", "--data-dir", os.path.join(out, "data")],
                             stdout=log, stderr=subprocess.STDOUT, env=env, preexec_fn=dies_with_us(signal.SIGKILL))
+
+
+def start_in_room2(game, scene, out, home, display, log):
+    """The window game in test mode (so watching its files), started in room 2 on `display`."""
+    return start_in_room(game, scene, out, home, display, log, 2, True)
 
 
 def main():
