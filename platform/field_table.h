@@ -37,6 +37,27 @@ using ClassId = const void*;
 template <class T> struct ClassTag { static constexpr char id = 0; };
 template <class T> constexpr ClassId classIdOf() { return &ClassTag<T>::id; }
 
+// A line for the components reference alone (what a type, field or operation is for, the
+// rules its object's name follows). A program built without the reference
+// (ESCAPE_NO_REFERENCE: the web module, which has no `--check` and no reference to write)
+// keeps none of it: the literals never reach the program.
+#ifdef ESCAPE_NO_REFERENCE
+struct ReferenceText {
+    constexpr ReferenceText() = default;
+    template <class S>
+    constexpr ReferenceText(const S&) {}  // NOLINT: read as the text it stands for
+    std::string take() { return {}; }
+};
+#else
+struct ReferenceText {
+    ReferenceText() = default;
+    ReferenceText(std::string s) : text(std::move(s)) {}  // NOLINT: read as the text it stands for
+    ReferenceText(const char* s) : text(s) {}              // NOLINT
+    std::string take() { return std::move(text); }
+    std::string text;
+};
+#endif
+
 // What a field codec reads from; the scene loader implements it over its JSON value.
 // Each read reports a type error itself (with file, object path and field) and returns false.
 class FieldReader;
@@ -344,13 +365,13 @@ public:
     // `member` may be declared in a base class of T (a field that several types share).
     template <class V, class C>
         requires std::is_base_of_v<C, T>
-    TypeBuilder& field(std::string name, V C::*declared, std::string about = {}) {
+    TypeBuilder& field(std::string name, V C::*declared, ReferenceText about = {}) {
         V T::*const member = declared;
         FieldDesc f;
         f.name = std::move(name);
         f.typeName = FieldCodec<V>::name;
         f.kind = fieldKind<V>();
-        f.about = std::move(about);
+        f.about = about.take();
         f.read = [member](Component& c, FieldReader& r) { return FieldCodec<V>::read(r, static_cast<T&>(c).*member); };
         f.show = [member](const Component& c) { return FieldCodec<V>::show(static_cast<const T&>(c).*member); };
         if constexpr (requires(V& v, const RemapFn& fn) { FieldCodec<V>::remap(v, fn); })
@@ -368,18 +389,20 @@ public:
     // `fn` may be declared in a base class of T; a virtual one calls the object's override.
     template <class C>
         requires std::is_base_of_v<C, T>
-    TypeBuilder& op(std::string name, void (C::*fn)(), std::string about = {}) {
-        type_.ops.push_back({std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }, std::move(about)});
+    TypeBuilder& op(std::string name, void (C::*fn)(), ReferenceText about = {}) {
+        type_.ops.push_back({std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }, about.take()});
         return *this;
     }
     // What the component is for, one line.
-    TypeBuilder& about(std::string text) {
-        type_.about = std::move(text);
+    TypeBuilder& about(ReferenceText text) {
+        type_.about = text.take();
         return *this;
     }
     // A rule that its object's name follows (the check that holds it is `check`), one line.
-    TypeBuilder& naming(std::string rule) {
-        type_.naming.push_back(std::move(rule));
+    TypeBuilder& naming(ReferenceText rule) {
+#ifndef ESCAPE_NO_REFERENCE
+        type_.naming.push_back(rule.take());
+#endif
         return *this;
     }
     // A check of the component's values with its object's name (see ComponentCheck).
