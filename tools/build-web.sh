@@ -78,7 +78,8 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 
 # Debian's Emscripten has no Closure Compiler, so the game script is minified with terser
 # (from the npm registry, installed by tools/setup.sh): local names mangled, dead code
-# dropped. The page reaches the module only by quoted names (Module['...']), which stay.
+# dropped. The page reaches the module only by quoted names (Module['...']), which stay;
+# the page's own scripts are modules, whose exported names stay too.
 minify_script() {
   local script=$1 terser=$root/web/tests/node_modules/terser/bin/terser
   [ "${ESCAPE_WEB_PLAIN:-0}" = 1 ] && return 0
@@ -102,6 +103,7 @@ lay_out() {
   # it), the same the program, its title page and the desktop package show.
   sed -i "s|<meta charset=\"utf-8\">|&\n  <meta name=\"version\" content=\"$version\">|" "$site/index.html"
   cp "$root"/web/page/* "$site/page/"
+  for module in "$site"/page/*.mjs; do minify_script "$module"; done
   cp "$module_dir"/escape-room.{js,wasm,data} "$site/"
   minify_script "$site/escape-room.js"
   # The portal's files the page serves: the sample ad controller and more-games list.
