@@ -31,12 +31,6 @@
 
 namespace eng {
 
-// An identity of a class that needs no complete type (a component reference may name a class
-// that its table's file only declares): the address of a variable of its own.
-using ClassId = const void*;
-template <class T> struct ClassTag { static constexpr char id = 0; };
-template <class T> constexpr ClassId classIdOf() { return &ClassTag<T>::id; }
-
 // A line for the components reference alone (what a type, field or operation is for, the
 // rules its object's name follows). A program built without the reference
 // (ESCAPE_NO_REFERENCE: the web module, which has no `--check` and no reference to write)
@@ -331,6 +325,10 @@ public:
     // with the name a message gives it: the class itself, and the interfaces and bases
     // declared with TypeBuilder::provides (a copied table keeps them).
     std::vector<std::pair<ClassId, std::string>> provides;
+    // The classes a component of this type can be taken as (castComponent in component.h):
+    // its own class, and the bases and interfaces declared with castsTo or provides, each
+    // with its cast (a copied table keeps them).
+    std::vector<std::pair<ClassId, void* (*)(Component&)>> casts;
     // The scene check: what the fields ask of the object and its children (pieces that must
     // exist, texts that must parse). The loader reports every problem with the object's
     // file and path and builds nothing; empty when the type has no check.
@@ -357,6 +355,7 @@ public:
     explicit TypeBuilder(std::string name) {
         type_.name = std::move(name);
         type_.provides.emplace_back(classIdOf<T>(), type_.name);
+        castsTo<T>();
         type_.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         type_.clone = [](const Component& c) {
             return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));
@@ -384,6 +383,16 @@ public:
         requires std::is_base_of_v<Base, T>
     TypeBuilder& provides(std::string name) {
         type_.provides.emplace_back(classIdOf<Base>(), std::move(name));
+        return castsTo<Base>();
+    }
+    // T's components can be taken as each of `Bases` (its bases and interfaces that the game
+    // asks an object for: get<Base>(), a ComponentRef<Base>).
+    template <class... Bases>
+        requires(std::is_base_of_v<Bases, T> && ...)
+    TypeBuilder& castsTo() {
+        (type_.casts.emplace_back(classIdOf<Bases>(),
+                                  [](Component& c) -> void* { return static_cast<Bases*>(static_cast<T*>(&c)); }),
+         ...);
         return *this;
     }
     // `fn` may be declared in a base class of T; a virtual one calls the object's override.

@@ -59,6 +59,9 @@ mkdir -p "$EM_CACHE"
 # Built without exceptions: the game throws none (the scene loader's JSON parser and the
 # save reader report their problems as values), and the cleanup code that exception support
 # adds to every function was an eighth of the module.
+# Built without run-time type information: components are taken as their bases and
+# interfaces through their type's table (castComponent in platform/component.h), and the
+# type names and descriptors RTTI adds were some 6 KB of the served module.
 # Release settings: optimised for size (-Oz) across the whole program (link-time
 # optimisation); the game script is minified after the link (minify_script below).
 # ESCAPE_WEB_PLAIN=1 builds without both, to compare sizes.
@@ -70,8 +73,8 @@ else
   link_release="-Oz -flto"
 fi
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel "${release[@]}" \
-  -DCMAKE_CXX_FLAGS="-I$root/platform/web/compat -fno-exceptions -DJSON_NOEXCEPTION" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fno-exceptions $link_release" -DESCAPE_WEB_SCENE="$scene_dir" >/dev/null
+  -DCMAKE_CXX_FLAGS="-I$root/platform/web/compat -fno-exceptions -DJSON_NOEXCEPTION -fno-rtti" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fno-exceptions -fno-rtti $link_release" -DESCAPE_WEB_SCENE="$scene_dir" >/dev/null
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || { echo "build-web: no project version in $build/CMakeCache.txt" >&2; exit 1; }
