@@ -32,9 +32,10 @@
 namespace eng {
 
 // A line for the components reference alone (what a type, field or operation is for, the
-// rules its object's name follows). A program built without the reference
-// (ESCAPE_NO_REFERENCE: the web module, which has no `--check` and no reference to write)
-// keeps none of it: the literals never reach the program.
+// rules its object's name follows). A program built with ESCAPE_NO_REFERENCE (the web
+// module, which has no components reference, `--check`, `--tree` or scenario runner) keeps
+// none of it, the literals never reach the program, and its fields have no kind and no
+// `show`, which only those read.
 #ifdef ESCAPE_NO_REFERENCE
 struct ReferenceText {
     constexpr ReferenceText() = default;
@@ -268,10 +269,10 @@ std::string fieldKind() {
 struct FieldDesc {
     std::string name;
     std::string typeName;
-    std::string kind;   // as the components reference shows it: "list of object", "enum None|Slide|Swing"
+    std::string kind;   // as the components reference shows it: "list of object", "enum None|Slide|Swing" (empty without the reference)
     std::string about;  // one line of meaning, for the components reference
     TableFn<bool(Component&, FieldReader&)> read;
-    TableFn<std::string(const Component&)> show;
+    TableFn<std::string(const Component&)> show;  // empty with ESCAPE_NO_REFERENCE
     TableFn<void(Component&, const RemapFn&)> remap;  // empty when the field holds no references
     // For a reference: component types that, anywhere on or below this component's object,
     // need it to name an object, each with what the object is to them. The loader reports
@@ -369,10 +370,14 @@ public:
         FieldDesc f;
         f.name = std::move(name);
         f.typeName = FieldCodec<V>::name;
-        f.kind = fieldKind<V>();
+#ifndef ESCAPE_NO_REFERENCE
+        f.kind = fieldKind<V>();  // read by the components reference and --check alone
+#endif
         f.about = about.take();
         f.read = [member](Component& c, FieldReader& r) { return FieldCodec<V>::read(r, static_cast<T&>(c).*member); };
+#ifndef ESCAPE_NO_REFERENCE
         f.show = [member](const Component& c) { return FieldCodec<V>::show(static_cast<const T&>(c).*member); };
+#endif
         if constexpr (requires(V& v, const RemapFn& fn) { FieldCodec<V>::remap(v, fn); })
             f.remap = [member](Component& c, const RemapFn& fn) { FieldCodec<V>::remap(static_cast<T&>(c).*member, fn); };
         type_.fields.push_back(std::move(f));
