@@ -87,7 +87,7 @@ bool underPuzzle(eng::GameObject o) {
     for (eng::GameObject p = o.parent(); p; p = p.parent())
         if (const auto* cs = p.components())
             for (const auto& c : *cs)
-                if (dynamic_cast<const PuzzleBase*>(c.get())) return true;
+                if (eng::componentAs<const PuzzleBase>(*c)) return true;
     return false;
 }
 

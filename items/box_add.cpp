@@ -5,6 +5,7 @@
 
 const eng::ComponentType& box_add::Type() {
     static const eng::ComponentType t = eng::describe<box_add>("box_add")
+        .castsTo<InventorySlots>()
         .about("The inventory box: the column of slots under Global.Boxes, one per held item, newest on top.")
         .op("add_fun", &box_add::add_fun, "shows the slot of the newly collected item (0.7 s after the collection)")
         .op("clk_enab_fun", &box_add::clk_enab_fun, "opens input again after an add (0.3 s after add_fun)");

@@ -2,8 +2,15 @@
 #include "platform/component.h"
 
 #include "platform/engine.h"
+#include "platform/field_table.h"
 
 namespace eng {
+
+void* castComponent(const Component& c, ClassId id) {
+    for (const auto& [cls, cast] : c.type().casts)
+        if (cls == id) return cast(const_cast<Component&>(c));
+    return nullptr;
+}
 
 Engine& Component::engine() const { return *owner_.engine(); }
 

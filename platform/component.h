@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/object.h"
 #include "platform/types.h"
@@ -11,6 +12,23 @@
 namespace eng {
 
 class ComponentType;
+class Component;
+
+// An identity of a class that needs no complete type (a component reference may name a class
+// that its table's file only declares): the address of a variable of its own.
+using ClassId = const void*;
+template <class T> struct ClassTag { static constexpr char id = 0; };
+template <class T> constexpr ClassId classIdOf() { return &ClassTag<T>::id; }
+
+// `c` as the class `id` names, or null: its own class, or a base or interface that its
+// type's table declares (TypeBuilder::castsTo, provides). This is how the engine and the game
+// take a component as a class, so that nothing needs the compiler's run-time type
+// information (the web module is built without it).
+void* castComponent(const Component& c, ClassId id);
+template <class T>
+T* componentAs(const Component& c) {
+    return static_cast<T*>(castComponent(c, classIdOf<std::remove_cv_t<T>>()));
+}
 
 struct PointerEvent {
     Vec2 screen;    // reference-resolution pixels, origin bottom-left
@@ -93,7 +111,7 @@ T* GameObject::get() const {
     const auto* list = components();
     if (!list) return nullptr;
     for (const auto& c : *list)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = componentAs<T>(*c)) return t;
     return nullptr;
 }
 

@@ -32,11 +32,27 @@
 
 namespace eng {
 
-// An identity of a class that needs no complete type (a component reference may name a class
-// that its table's file only declares): the address of a variable of its own.
-using ClassId = const void*;
-template <class T> struct ClassTag { static constexpr char id = 0; };
-template <class T> constexpr ClassId classIdOf() { return &ClassTag<T>::id; }
+// A line for the components reference alone (what a type, field or operation is for, the
+// rules its object's name follows). A program built with ESCAPE_NO_REFERENCE (the web
+// module, which has no components reference, `--check`, `--tree` or scenario runner) keeps
+// none of it, the literals never reach the program, and its fields have no kind and no
+// `show`, which only those read.
+#ifdef ESCAPE_NO_REFERENCE
+struct ReferenceText {
+    constexpr ReferenceText() = default;
+    template <class S>
+    constexpr ReferenceText(const S&) {}  // NOLINT: read as the text it stands for
+    std::string take() { return {}; }
+};
+#else
+struct ReferenceText {
+    ReferenceText() = default;
+    ReferenceText(std::string s) : text(std::move(s)) {}  // NOLINT: read as the text it stands for
+    ReferenceText(const char* s) : text(s) {}              // NOLINT
+    std::string take() { return std::move(text); }
+    std::string text;
+};
+#endif
 
 // What a field codec reads from; the scene loader implements it over its JSON value.
 // Each read reports a type error itself (with file, object path and field) and returns false.
@@ -264,10 +280,10 @@ std::string fieldKind() {
 struct FieldDesc {
     std::string name;
     std::string typeName;
-    std::string kind;   // as the components reference shows it: "list of object", "enum None|Slide|Swing"
+    std::string kind;   // as the components reference shows it: "list of object", "enum None|Slide|Swing" (empty without the reference)
     std::string about;  // one line of meaning, for the components reference
     TableFn<bool(Component&, FieldReader&)> read;
-    TableFn<std::string(const Component&)> show;
+    TableFn<std::string(const Component&)> show;  // empty with ESCAPE_NO_REFERENCE
     TableFn<void(Component&, const RemapFn&)> remap;  // empty when the field holds no references
     // For a reference: component types that, anywhere on or below this component's object,
     // need it to name an object, each with what the object is to them. The loader reports
@@ -321,6 +337,10 @@ public:
     // with the name a message gives it: the class itself, and the interfaces and bases
     // declared with TypeBuilder::provides (a copied table keeps them).
     std::vector<std::pair<ClassId, std::string>> provides;
+    // The classes a component of this type can be taken as (castComponent in component.h):
+    // its own class, and the bases and interfaces declared with castsTo or provides, each
+    // with its cast (a copied table keeps them).
+    std::vector<std::pair<ClassId, void* (*)(Component&)>> casts;
     // The scene check: what the fields ask of the object and its children (pieces that must
     // exist, texts that must parse). The loader reports every problem with the object's
     // file and path and builds nothing; empty when the type has no check.
@@ -347,6 +367,7 @@ public:
     explicit TypeBuilder(std::string name) {
         type_.name = std::move(name);
         type_.provides.emplace_back(classIdOf<T>(), type_.name);
+        castsTo<T>();
         type_.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         type_.clone = [](const Component& c) {
             return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));
@@ -355,15 +376,19 @@ public:
     // `member` may be declared in a base class of T (a field that several types share).
     template <class V, class C>
         requires std::is_base_of_v<C, T>
-    TypeBuilder& field(std::string name, V C::*declared, std::string about = {}) {
+    TypeBuilder& field(std::string name, V C::*declared, ReferenceText about = {}) {
         V T::*const member = declared;
         FieldDesc f;
         f.name = std::move(name);
         f.typeName = FieldCodec<V>::name;
-        f.kind = fieldKind<V>();
-        f.about = std::move(about);
+#ifndef ESCAPE_NO_REFERENCE
+        f.kind = fieldKind<V>();  // read by the components reference and --check alone
+#endif
+        f.about = about.take();
         f.read = [member](Component& c, FieldReader& r) { return FieldCodec<V>::read(r, static_cast<T&>(c).*member); };
+#ifndef ESCAPE_NO_REFERENCE
         f.show = [member](const Component& c) { return FieldCodec<V>::show(static_cast<const T&>(c).*member); };
+#endif
         if constexpr (requires(V& v, const RemapFn& fn) { FieldCodec<V>::remap(v, fn); })
             f.remap = [member](Component& c, const RemapFn& fn) { FieldCodec<V>::remap(static_cast<T&>(c).*member, fn); };
         type_.fields.push_back(std::move(f));
@@ -374,23 +399,35 @@ public:
         requires std::is_base_of_v<Base, T>
     TypeBuilder& provides(std::string name) {
         type_.provides.emplace_back(classIdOf<Base>(), std::move(name));
+        return castsTo<Base>();
+    }
+    // T's components can be taken as each of `Bases` (its bases and interfaces that the game
+    // asks an object for: get<Base>(), a ComponentRef<Base>).
+    template <class... Bases>
+        requires(std::is_base_of_v<Bases, T> && ...)
+    TypeBuilder& castsTo() {
+        (type_.casts.emplace_back(classIdOf<Bases>(),
+                                  [](Component& c) -> void* { return static_cast<Bases*>(static_cast<T*>(&c)); }),
+         ...);
         return *this;
     }
     // `fn` may be declared in a base class of T; a virtual one calls the object's override.
     template <class C>
         requires std::is_base_of_v<C, T>
-    TypeBuilder& op(std::string name, void (C::*fn)(), std::string about = {}) {
-        type_.ops.push_back({std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }, std::move(about)});
+    TypeBuilder& op(std::string name, void (C::*fn)(), ReferenceText about = {}) {
+        type_.ops.push_back({std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }, about.take()});
         return *this;
     }
     // What the component is for, one line.
-    TypeBuilder& about(std::string text) {
-        type_.about = std::move(text);
+    TypeBuilder& about(ReferenceText text) {
+        type_.about = text.take();
         return *this;
     }
     // A rule that its object's name follows (the check that holds it is `check`), one line.
-    TypeBuilder& naming(std::string rule) {
-        type_.naming.push_back(std::move(rule));
+    TypeBuilder& naming(ReferenceText rule) {
+#ifndef ESCAPE_NO_REFERENCE
+        type_.naming.push_back(rule.take());
+#endif
         return *this;
     }
     // A check of the component's values with its object's name (see ComponentCheck).

@@ -9,11 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/component.h"
 #include "platform/types.h"
 
 namespace eng {
-
-class Component;
 
 class StagedNode {
 public:
@@ -36,7 +35,7 @@ public:
     template <class T>
     const T* get() const {
         for (size_t i = 0; i < componentCount(); ++i)
-            if (const auto* t = dynamic_cast<const T*>(&componentAt(i))) return t;
+            if (const T* t = componentAs<const T>(componentAt(i))) return t;
         return nullptr;
     }
 

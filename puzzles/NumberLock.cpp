@@ -15,6 +15,7 @@
 
 const eng::ComponentType& NumberLock::Type() {
     static const eng::ComponentType t = describe_puzzle<NumberLock>("NumberLock")
+        .castsTo<WheelLock>()
         .about("The lock: a row of wheels or buttons (its children) set to a code; picture wheels, turning dials, counted buttons or buttons pressed in order. It always needs its view's clue.")
         .field("answer", &NumberLock::answer, "the code, one value per wheel each followed by a comma (\"4,0,7,\"); in order mode the press sequence")
         .field("saw_another_hint", &PuzzleBase::saw_another_hint, puzzle_about::kSawAnotherHint)

@@ -214,6 +214,7 @@ inline constexpr const char* kTotalObjects = "the number of pieces";
 template <class T>
 eng::TypeBuilder<T> describe_puzzle(std::string name) {
     eng::TypeBuilder<T> b = eng::describe<T>(std::move(name));
+    b.template castsTo<PuzzleBase>();
     constexpr const PuzzleRow& row = T::kRow;
     b.naming("sits inside a zoom view (\"zoom\" + n under the zoom container): its view's number is its puzzle flag");
     if (row.skip != PuzzleRow::Skip::Never)

@@ -4,6 +4,7 @@
 
 const eng::ComponentType& AudioManager::Type() {
     static const eng::ComponentType t = eng::describe<AudioManager>("AudioManager")
+        .castsTo<SoundPlayer>()
         .about("The table of named sounds that the game plays by name; each entry its own channel.").field("sounds", &AudioManager::sounds, "the sounds: name (matched exactly, case included), clip (a sound file), volume 0 to 1 (1), pitch (1), loop (false)");
     return t;
 }

@@ -46,6 +46,7 @@ public:
     // argument; ItemClicked is bound by listener with its index).
     template <class T>
     static eng::TypeBuilder<T> describeList(eng::TypeBuilder<T> b) {
+        b.template castsTo<MoreGamesList>();
         return b.op("GetGames", &MoreGamesList::GetGames, "downloads the list of other games (ServiceSettings.more_games_list)")
             .op("GetGamesIcones", &MoreGamesList::GetGamesIcones, "downloads the first four games' icons onto \"game1\" to \"game4\"")
             .op("more_game", &MoreGamesList::more_game, "opens the maker's home page (Global.web_home)")

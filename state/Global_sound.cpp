@@ -1,11 +1,12 @@
 #include "platform/engine.h"
-#include "platform/find.h"
 #include "state/Global.h"
 
+// The first object that holds a sound table, in depth-first hierarchy order.
 SoundPlayer* Global::sound_table() {
     if (!sound_table_)
-        if (auto* table = eng::findComponent<SoundPlayer>(engine().scene()))
-            sound_table_ = eng::ComponentRef<SoundPlayer>(dynamic_cast<eng::Component&>(*table).gameObject());
+        engine().scene().forEach([this](eng::GameObject o) {
+            if (!sound_table_ && o.get<SoundPlayer>()) sound_table_ = eng::ComponentRef<SoundPlayer>(o);
+        });
     return sound_table_.get();
 }
 

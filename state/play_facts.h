@@ -136,6 +136,15 @@ std::optional<DeclaredAs> declaredAs(const eng::Component& c);
 // in one line (the components reference prints it).
 void declare(std::string typeName, std::string summary, std::function<bool(const eng::Component&)> applies, DeclareFn fn);
 
+// A program without `--check` (ESCAPE_NO_REFERENCE, see platform/field_table.h: the web
+// module) registers nothing, so no declaration, its text or the fact machinery reaches it.
+#ifdef ESCAPE_NO_REFERENCE
+template <class T>
+struct Declared {
+    template <class Name, class Summary>
+    constexpr Declared(const Name&, const Summary&, void (*)(const T&, Declaration&)) {}
+};
+#else
 template <class T>
 struct Declared {
     Declared(std::string typeName, std::string summary, void (*fn)(const T&, Declaration&)) {
@@ -144,6 +153,7 @@ struct Declared {
                 [fn](const eng::Component& c, Declaration& d) { fn(static_cast<const T&>(c), d); });
     }
 };
+#endif
 
 // Where the game keeps its rooms and views (Global's canvas and zoom container): the object
 // of room n ("Bg" + n), of zoom view n ("zoom" + n) and of inner view k ("inner" + k).

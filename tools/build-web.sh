@@ -59,6 +59,9 @@ mkdir -p "$EM_CACHE"
 # Built without exceptions: the game throws none (the scene loader's JSON parser and the
 # save reader report their problems as values), and the cleanup code that exception support
 # adds to every function was an eighth of the module.
+# Built without run-time type information: components are taken as their bases and
+# interfaces through their type's table (castComponent in platform/component.h), and the
+# type names and descriptors RTTI adds were some 6 KB of the served module.
 # Release settings: optimised for size (-Oz) across the whole program (link-time
 # optimisation); the game script is minified after the link (minify_script below).
 # ESCAPE_WEB_PLAIN=1 builds without both, to compare sizes.
@@ -70,15 +73,16 @@ else
   link_release="-Oz -flto"
 fi
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel "${release[@]}" \
-  -DCMAKE_CXX_FLAGS="-I$root/platform/web/compat -fno-exceptions -DJSON_NOEXCEPTION" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fno-exceptions $link_release" -DESCAPE_WEB_SCENE="$scene_dir" >/dev/null
+  -DCMAKE_CXX_FLAGS="-I$root/platform/web/compat -fno-exceptions -DJSON_NOEXCEPTION -fno-rtti" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fno-exceptions -fno-rtti $link_release" -DESCAPE_WEB_SCENE="$scene_dir" >/dev/null
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || { echo "build-web: no project version in $build/CMakeCache.txt" >&2; exit 1; }
 
 # Debian's Emscripten has no Closure Compiler, so the game script is minified with terser
 # (from the npm registry, installed by tools/setup.sh): local names mangled, dead code
-# dropped. The page reaches the module only by quoted names (Module['...']), which stay.
+# dropped. The page reaches the module only by quoted names (Module['...']), which stay;
+# the page's own scripts are modules, whose exported names stay too.
 minify_script() {
   local script=$1 terser=$root/web/tests/node_modules/terser/bin/terser
   [ "${ESCAPE_WEB_PLAIN:-0}" = 1 ] && return 0
@@ -102,6 +106,7 @@ lay_out() {
   # it), the same the program, its title page and the desktop package show.
   sed -i "s|<meta charset=\"utf-8\">|&\n  <meta name=\"version\" content=\"$version\">|" "$site/index.html"
   cp "$root"/web/page/* "$site/page/"
+  for module in "$site"/page/*.mjs; do minify_script "$module"; done
   cp "$module_dir"/escape-room.{js,wasm,data} "$site/"
   minify_script "$site/escape-room.js"
   # The portal's files the page serves: the sample ad controller and more-games list.

@@ -10,7 +10,7 @@
 //     emulation and on loopback (median of --loads fresh loads): the title's art on screen
 //     (drawn by the page behind its loading bar), and Play answering (the game's first
 //     title frame: from then on it takes the player's input), with the bytes over the line
-//     before Play answers;
+//     before Play answers, by response and by the page's packed parts;
 //   - the desktop window's idle title: share of one core (needs xvfb-run);
 //   - frame_bench: one frame of 2,000 objects with and without 10,000 tweens, and the
 //     tween update alone.
@@ -97,6 +97,20 @@ function sizes(b) {
     ++count;
   }
   out.sounds = {bytes: sounds, count};
+  return out;
+}
+
+// The page's parts as served, each compressed on its own (so they add up to a little more than
+// the page): every script element by its id or picture, the rest of the page as "the page itself".
+function packedParts(file) {
+  let html = fs.readFileSync(file, 'utf8');
+  const out = {};
+  for (const m of html.matchAll(/<script([^>]*)>[\s\S]*?<\/script>/g)) {
+    const name = (m[1].match(/\bid="([^"]+)"/) || m[1].match(/data-picture="([^"]+)"/) || [, 'inline scripts'])[1];
+    out[name] = (out[name] || 0) + brotli(Buffer.from(m[0]));
+    html = html.replace(m[0], '');
+  }
+  out['the page itself'] = brotli(Buffer.from(html));
   return out;
 }
 
@@ -347,11 +361,15 @@ try {
             arts.push(await page.evaluate(() => performance.getEntriesByName('escape-title-art')[0]?.startTime ||
               window.escapeGame.firstFrameTime));
             // What came over the line before that frame: the page and every response that ended by then.
-            if (i === 0) b.firstScreenBytes = await page.evaluate(() => {
-              const t = window.escapeGame.firstFrameTime;
-              const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
-              return entries.filter((e) => e.responseEnd <= t).reduce((sum, e) => sum + (e.transferSize || 0), 0);
-            });
+            if (i === 0) {
+              b.firstScreenFiles = await page.evaluate(() => {
+                const t = window.escapeGame.firstFrameTime;
+                const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+                return entries.filter((e) => e.responseEnd <= t)
+                  .map((e) => [new URL(e.name).pathname, e.transferSize || 0]);
+              });
+              b.firstScreenBytes = b.firstScreenFiles.reduce((sum, [, n]) => sum + n, 0);
+            }
             await context.close();
           }
         } finally {
@@ -362,8 +380,16 @@ try {
       }
       row(`${profileName}: the title's art on screen`, art.map(seconds), targets[profileName][0]);
       row(`${profileName}: Play answers (the game's first title frame)`, med.map(seconds), targets[profileName][1]);
-      if (profileName === 'loopback')
+      if (profileName === 'loopback') {
         row('bytes over the line before Play answers', builds.map((b) => kb(b.firstScreenBytes || 0)), 'at most 210 KB');
+        // Where they go: each response, and the page's packed parts (brotli each on its own).
+        const names = [...new Set(builds.flatMap((b) => (b.firstScreenFiles || []).map(([f]) => f)))];
+        for (const f of names)
+          row(`  ${f}`, builds.map((b) => ((b.firstScreenFiles || []).find(([g]) => g === f) ? kb(b.firstScreenFiles.find(([g]) => g === f)[1]) : 'none')));
+        const parts = builds.map((b) => packedParts(path.join(b.dist, 'index.html')));
+        for (const part of [...new Set(parts.flatMap((p) => Object.keys(p)))])
+          row(`    in the page: ${part}`, parts.map((p) => (part in p ? kb(p[part]) : 'none')));
+      }
     }
   }
 } finally {

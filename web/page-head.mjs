@@ -11,7 +11,7 @@
 // at the end of the body with:
 //   - a small script that draws the backdrop and the bar on the canvas as soon as it runs,
 //     long before the page's own script or the game's code has come;
-//   - the first part of the wasm, the game's script and its data package, packed into the
+//   - the last part of the wasm, the game's script and its data package, packed into the
 //     page. Their bytes follow the first screen while the wasm's request waits for its first
 //     answer, which on a phone network is time the line would otherwise stand idle (a
 //     request of their own would wait as long again).
@@ -75,7 +75,7 @@ export function bodyLines(packed) {
   ];
 }
 
-// The share of the wasm packed into the page: with the other packed files about what a
+// The share of the wasm packed into the page (its end): with the other packed files about what a
 // phone network carries while the rest's request waits for its first answer (Fast 3G:
 // 0.56 s at 180 KB/s, Slow 3G: 2 s at 50 KB/s, both about 100 KB).
 export const WASM_PACKED_SHARE = 0.3;
@@ -102,14 +102,17 @@ export function writeHead(site, sceneFile) {
   const preload = Array.isArray(scene.preload) ? scene.preload : [];
   const sizes = {};
   for (const f of ['escape-room.js', 'escape-room.data']) sizes[f] = fs.statSync(path.join(site, f)).size;
-  // The wasm's first part comes with the page, its rest as a file of its own (the whole
-  // module stays beside them for pages that embed it their own way).
+  // The wasm's last part comes with the page, the rest before it as a file of its own (the
+  // whole module stays beside them for pages that embed it their own way). The last part,
+  // not the first: it holds the data section, and a cut there or late in the code costs the
+  // two compressed streams little more than the whole one (at 30 % from the start the rest
+  // lost some 4 KB of brotli's context).
   const wasm = fs.readFileSync(path.join(site, 'escape-room.wasm'));
-  const headBytes = Math.floor(wasm.length * WASM_PACKED_SHARE);
-  fs.writeFileSync(path.join(site, WASM_REST), wasm.subarray(headBytes));
+  const restBytes = wasm.length - Math.floor(wasm.length * WASM_PACKED_SHARE);
+  fs.writeFileSync(path.join(site, WASM_REST), wasm.subarray(0, restBytes));
   sizes['escape-room.wasm'] = wasm.length;
   const packed = [
-    {id: 'escape-wasm-head', type: 'application/wasm', attrs: {'data-rest': WASM_REST}, bytes: wasm.subarray(0, headBytes),
+    {id: 'escape-wasm-tail', type: 'application/wasm', attrs: {'data-rest': WASM_REST}, bytes: wasm.subarray(restBytes),
       text: false},
     {id: 'escape-script', type: 'text/plain', bytes: fs.readFileSync(path.join(site, 'escape-room.js')), text: true},
     {id: 'escape-data', type: 'application/octet-stream', bytes: fs.readFileSync(path.join(site, 'escape-room.data')), text: false},

@@ -8,7 +8,7 @@
 //     new release even when the version stays.
 //   - The files are every file of the folder but the worker itself and the whole-module
 //     files the page carries packed in itself (escape-room.js, .data; the wasm, whose
-//     head is packed and whose rest is escape-room-rest.wasm).
+//     end is packed and whose rest is escape-room-rest.wasm).
 //   - Every address is relative (start_url, scope, icons, the worker's files), so the folder
 //     plays from any sub-folder of any host.
 //
@@ -36,9 +36,9 @@ function walk(dir, base = dir) {
 }
 
 // The page's files that the page itself carries packed (web/page-head.mjs), by the id of
-// the element that carries each; the wasm counts when its head is packed and its rest is
+// the element that carries each; the wasm counts when its end is packed and its rest is
 // a file of its own.
-const PACKED = {'escape-script': ['escape-room.js'], 'escape-data': ['escape-room.data'], 'escape-wasm-head': ['escape-room.wasm']};
+const PACKED = {'escape-script': ['escape-room.js'], 'escape-data': ['escape-room.data'], 'escape-wasm-tail': ['escape-room.wasm']};
 
 // The files a folder's page uses, sorted: every file but the worker and the packed ones.
 export function releaseFiles(files, page) {

@@ -389,7 +389,7 @@ public:
     std::vector<std::string> clicked;
 };
 const eng::ComponentType& TestLock::Type() {
-    static const eng::ComponentType t = eng::describe<TestLock>("NumberLock");
+    static const eng::ComponentType t = eng::describe<TestLock>("NumberLock").castsTo<WheelLock>();
     return t;
 }
 

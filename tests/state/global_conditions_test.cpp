@@ -163,7 +163,7 @@ public:
 };
 
 const eng::ComponentType& RecordingBox::Type() {
-    static const eng::ComponentType t = eng::describe<RecordingBox>("RecordingBox");
+    static const eng::ComponentType t = eng::describe<RecordingBox>("RecordingBox").castsTo<InventorySlots>();
     return t;
 }
 

@@ -305,21 +305,19 @@ export function packedBytes(el) {
   return bytes;
 }
 
-// The wasm as one stream for its streaming compile: the part packed into the page, then the
-// rest as it arrives.
-function joinedWasm(head, rest) {
+// The wasm as one stream for its streaming compile: the rest as it arrives, then the part
+// packed into the page (its end).
+export function joinedWasm(tail, rest) {
   const reader = rest.body.getReader();
-  let first = true;
+  let last = false;
   const stream = new ReadableStream({
     async pull(controller) {
-      if (first) {
-        first = false;
-        controller.enqueue(head);
-        return;
-      }
+      if (last) return;
       const {done, value} = await reader.read();
-      if (done) controller.close();
-      else controller.enqueue(value);
+      if (!done) return controller.enqueue(value);
+      last = true;
+      controller.enqueue(tail);
+      controller.close();
     },
     cancel(why) { return reader.cancel(why); },
   });
@@ -705,14 +703,14 @@ function runPage() {
   });
   // The wasm compiles as it streams in, from the start, while the game's script and data
   // are still on their way (the runtime asks for it only once its script has run).
-  const wasmHead = packed('escape-wasm-head');
-  const wasm = wasmHead
+  const wasmTail = packed('escape-wasm-tail');
+  const wasm = wasmTail
     ? (() => {
-      const head = packedBytes(wasmHead);
-      progress.add('escape-room.wasm', head.length);
-      return fetch(wasmHead.getAttribute('data-rest')).then((r) => {
-        if (!r.ok) throw new Error(`${wasmHead.getAttribute('data-rest')}: HTTP ${r.status}`);
-        return WebAssembly.compileStreaming(joinedWasm(head, counted(r, (n) => progress.add('escape-room.wasm', n))));
+      const tail = packedBytes(wasmTail);
+      progress.add('escape-room.wasm', tail.length);
+      return fetch(wasmTail.getAttribute('data-rest')).then((r) => {
+        if (!r.ok) throw new Error(`${wasmTail.getAttribute('data-rest')}: HTTP ${r.status}`);
+        return WebAssembly.compileStreaming(joinedWasm(tail, counted(r, (n) => progress.add('escape-room.wasm', n))));
       });
     })()
     : fetchCounted('escape-room.wasm').then((r) => WebAssembly.compileStreaming(r));

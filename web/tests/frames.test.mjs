@@ -141,7 +141,7 @@ describe('the page on a phone and at rest', () => {
     for (const u of used) assert.ok(named.includes(u), `${u} is drawn on the first screen but not preloaded (scene.json "preload")`);
     const links = await page.evaluate(() => Array.from(document.querySelectorAll('link[rel=preload], link[rel=modulepreload]'),
       (l) => new URL(l.href).pathname));
-    const wasmRest = await page.evaluate(() => document.getElementById('escape-wasm-head')?.dataset.rest);
+    const wasmRest = await page.evaluate(() => document.getElementById('escape-wasm-tail')?.dataset.rest);
     assert.ok(links.includes('/' + (wasmRest || 'escape-room.wasm')), 'the wasm (or the part not packed) is preloaded');
     const packedIds = await page.evaluate(() => Array.from(document.querySelectorAll('script[id^=escape-]'), (el) => el.id));
     for (const [file, id] of [['/escape-room.js', 'escape-script'], ['/escape-room.data', 'escape-data']])

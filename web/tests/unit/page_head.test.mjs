@@ -8,7 +8,7 @@ import {test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
 import {bodyLines, dataFolderLine, dataFolderName, headLines, packedElement, writeHead} from '../../page-head.mjs';
-import {DATA_FOLDER, packedBytes, pageDataFolderName} from '../../page/host.mjs';
+import {DATA_FOLDER, joinedWasm, packedBytes, pageDataFolderName} from '../../page/host.mjs';
 
 // The element as the browser reads it: attributes, and the raw text up to the first "</script".
 function parse(html) {
@@ -59,7 +59,8 @@ test('the page comes in the order it is drawn: style and pictures, the stage and
     fs.copyFileSync(path.join(web, 'index.html'), path.join(site, 'index.html'));
     fs.writeFileSync(path.join(site, 'page/page.css'), '#stage { color: #123456; }');
     fs.writeFileSync(path.join(site, 'escape-room.js'), 'export default 1;');
-    fs.writeFileSync(path.join(site, 'escape-room.wasm'), Buffer.alloc(100, 7));
+    const wasm = Buffer.from(Array.from({length: 100}, (_, i) => i));
+    fs.writeFileSync(path.join(site, 'escape-room.wasm'), wasm);
     fs.writeFileSync(path.join(site, 'escape-room.data'), Buffer.from([0, 1, 2]));
     for (const p of ['back.svg', 'cursor.svg']) fs.writeFileSync(path.join(site, 'content/pictures', p), `<svg id="${p}"/>`);
     const scene = path.join(site, 'scene.json');
@@ -79,10 +80,35 @@ test('the page comes in the order it is drawn: style and pictures, the stage and
     assert.ok(at('data-picture="content/pictures/cursor.svg"') < at('<body>'));
     const firstScreen = at('<script>(function paintFirstScreen');
     assert.ok(at('id="canvas"') < firstScreen, 'the first screen\'s script runs once the canvas is there');
-    for (const id of ['escape-wasm-head', 'escape-script', 'escape-data'])
+    for (const id of ['escape-wasm-tail', 'escape-script', 'escape-data'])
       assert.ok(firstScreen < at(`id="${id}"`) && at(`id="${id}"`) < at('</body>'), `${id} follows the first screen`);
+    // The served rest of the wasm, then the end the page carries, is the module.
+    const tail = parse(page.match(/<script [^>]*id="escape-wasm-tail"[^>]*>[\s\S]*?<\/script>/)[0]);
+    assert.equal(tail.attrs['data-rest'], 'escape-room-rest.wasm');
+    const rest = fs.readFileSync(path.join(site, tail.attrs['data-rest']));
+    assert.ok(rest.length > 0 && rest.length < wasm.length, 'the module is cut in two');
+    assert.deepEqual(Buffer.concat([rest, Buffer.from(packedBytes(tail.el))]), wasm);
   } finally {
     fs.rmSync(site, {recursive: true, force: true});
+  }
+});
+
+test('the wasm reaches its compile as one stream: the rest as it arrives, then the end the page carries', async () => {
+  const wasm = Uint8Array.from({length: 300}, (_, i) => (i * 7) & 0xff);
+  for (const [what, chunks] of [['the rest in one piece', [200]], ['the rest in pieces', [1, 120, 79]], ['no rest', []]]) {
+    const cut = chunks.reduce((a, b) => a + b, 0);
+    let at = 0;
+    const rest = new Response(new ReadableStream({
+      pull(controller) {
+        if (!chunks.length) return controller.close();
+        const n = chunks.shift();
+        controller.enqueue(wasm.slice(at, at + n));
+        at += n;
+      },
+    }));
+    const joined = joinedWasm(wasm.slice(cut), rest);
+    assert.equal(joined.headers.get('Content-Type'), 'application/wasm', what);
+    assert.deepEqual(new Uint8Array(await joined.arrayBuffer()), wasm, what);
   }
 });
 

@@ -15,9 +15,9 @@ test('the worker keeps every file of the folder but itself and the files packed 
   const files = ['index.html', 'sw.js', 'escape-room.js', 'escape-room.data', 'escape-room.wasm', 'escape-room-rest.wasm',
     'page/host.mjs', 'content/pictures/a.svg'];
   const cases = [
-    ['all three packed', '<script id="escape-wasm-head"></script><script id="escape-script"></script><script id="escape-data"></script>',
+    ['all three packed', '<script id="escape-wasm-tail"></script><script id="escape-script"></script><script id="escape-data"></script>',
       ['content/pictures/a.svg', 'escape-room-rest.wasm', 'index.html', 'page/host.mjs']],
-    ['the data not packed', '<script id="escape-wasm-head"></script><script id="escape-script"></script>',
+    ['the data not packed', '<script id="escape-wasm-tail"></script><script id="escape-script"></script>',
       ['content/pictures/a.svg', 'escape-room-rest.wasm', 'escape-room.data', 'index.html', 'page/host.mjs']],
     ['nothing packed', '<html></html>',
       ['content/pictures/a.svg', 'escape-room-rest.wasm', 'escape-room.data', 'escape-room.js', 'escape-room.wasm', 'index.html',
