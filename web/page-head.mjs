@@ -21,7 +21,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
-import {drawProgress, fitCanvas, packedBytes, paintFirstScreen} from './page/host.mjs';
+import {chooseLanguage, drawProgress, fitCanvas, packedBytes, paintFirstScreen} from './page/host.mjs';
 
 const MARK = /^[ \t]*<!-- escape:preload[^>]*-->[ \t]*$/m;
 const BODY_MARK = /^[ \t]*<!-- escape:packed[^>]*-->[ \t]*$/m;
@@ -70,7 +70,7 @@ export function headLines(sizes, pictures) {
 // source, so that it needs no request), then the `packed` files ({id, type, bytes, text, attrs}).
 export function bodyLines(packed) {
   return [
-    `<script>(${paintFirstScreen})(${drawProgress}, ${packedBytes}, ${fitCanvas});</script>`,
+    `<script>(${paintFirstScreen})(${drawProgress}, ${packedBytes}, ${fitCanvas}, ${chooseLanguage});</script>`,
     ...packed.map(packedLine),
   ];
 }

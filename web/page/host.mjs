@@ -425,11 +425,20 @@ export function fitCanvas(canvas) {
 // still on their way): the packed backdrop picture with the bar over it, filled to the
 // packed pictures' share. It leaves the decoded picture as window.escapeBackdrop, for the
 // page's own loading screen, and marks 'escape-title-art' once the picture is drawn.
-// Self-contained (it runs from its source): it gets drawProgress, packedBytes and fitCanvas.
-export function paintFirstScreen(drawProgress, packedBytes, fitCanvas) {
+// Self-contained (it runs from its source): it gets drawProgress, packedBytes, fitCanvas and
+// chooseLanguage. Its bar's word is in the language the page starts in (runPage's choice,
+// from the early lines the build wrote into the head).
+export function paintFirstScreen(drawProgress, packedBytes, fitCanvas, chooseLanguage) {
   const canvas = document.getElementById('canvas');
   const el = document.querySelector('script[data-backdrop]');
   if (!canvas || !el || typeof URL.createObjectURL !== 'function') return;
+  let label;
+  try {
+    const texts = JSON.parse(document.getElementById('escape-texts')?.textContent || '{}');
+    const wanted = [new URLSearchParams(location.search).get('lang'),
+      ...Array.from(navigator.languages || [navigator.language])].filter(Boolean);
+    label = texts[chooseLanguage(Object.keys(texts), wanted)]?.['page.loading'];
+  } catch {}
   let sizes = {};
   try {
     sizes = JSON.parse(document.getElementById('escape-sizes').textContent);
@@ -446,7 +455,7 @@ export function paintFirstScreen(drawProgress, packedBytes, fitCanvas) {
       const [w, h] = fitCanvas(canvas);
       const ctx = canvas.getContext('2d');
       if (!ctx) return;
-      drawProgress(ctx, w, h, total > 0 ? packed / total : 0, img);
+      drawProgress(ctx, w, h, total > 0 ? packed / total : 0, img, label || undefined);
       performance.mark('escape-title-art');
     });
   };

@@ -41,3 +41,43 @@ test('the page carries the early lines of every table, and only those', () => {
   assert.equal(withPageTexts(html, {en: {}}).match(/escape-texts/g).length, 1, 'written again in its place');
   fs.rmSync(dir, {recursive: true});
 });
+
+test('the first screen writes its loading word in the language the page starts in', async () => {
+  const {paintFirstScreen, drawProgress, fitCanvas, packedBytes} = await import('../../page/host.mjs');
+  const vm = await import('node:vm');
+  const texts = {en: {'page.loading': 'Loading…'}, de: {'page.loading': 'Lädt …'}, 'pt-BR': {'page.loading': 'Carregando…'}};
+  const cases = [
+    ['the page\'s lang parameter', '?lang=de', ['fr-FR'], texts, 'Lädt …'],
+    ['the browser\'s languages', '', ['pt-PT', 'en'], texts, 'Carregando…'],
+    ['a language with no table', '?lang=xx', ['xx'], texts, 'Loading…'],
+    ['a page whose build wrote no lines', '?lang=de', ['de'], null, 'Loading…'],
+  ];
+  for (const [what, search, languages, table, word] of cases) {
+    const written = [];
+    const ctx = new Proxy({}, {
+      get: (target, key) => key === 'fillText' ? (text) => written.push(text)
+        : key in target ? target[key] : (key.startsWith('create') ? () => ({addColorStop() {}}) : () => {}),
+      set: (target, key, value) => { target[key] = value; return true; },
+    });
+    const canvas = {getContext: () => ctx, style: {}, clientWidth: 844, clientHeight: 390, width: 0, height: 0,
+      getBoundingClientRect: () => ({width: 844, height: 390})};
+    const backdrop = {getAttribute: () => 'content/pictures/back.svg', textContent: '', type: 'image/svg+xml'};
+    let image = null;
+    const context = vm.createContext({
+      document: {
+        getElementById: (id) => id === 'canvas' ? canvas : id === 'escape-texts' ? (table && {textContent: JSON.stringify(table)})
+          : id === 'escape-sizes' ? {textContent: '{}'} : null,
+        querySelector: () => backdrop, querySelectorAll: () => [],
+      },
+      location: {search}, navigator: {languages}, URLSearchParams, JSON, Array, Math, Blob, TextEncoder, Uint8Array,
+      URL: {createObjectURL: () => 'blob:x'},
+      Image: class { constructor() { image = this; } },
+      requestAnimationFrame: (f) => f(), devicePixelRatio: 1, window: {innerWidth: 844, innerHeight: 390},
+      performance: {getEntriesByName: () => [], mark() {}},
+    });
+    vm.runInContext(`(${paintFirstScreen})(${drawProgress}, ${packedBytes}, ${fitCanvas}, ${chooseLanguage})`, context);
+    assert.ok(image, what);
+    image.onload();
+    assert.ok(written.includes(word), `${what}: wrote ${JSON.stringify(written)}`);
+  }
+});
