@@ -22,6 +22,30 @@ mkdir -p "$work/before" "$work/after" "$out"
 # The script names its scene relative to itself; each side gets a copy that names its own.
 sed "s#^scene .*#scene $work/content#" "$script" > "$work/before.scenario"
 sed "s#^scene .*#scene $(pwd)/content#" "$script" > "$work/after.scenario"
+# Content from before the table of texts names its texts as they read: the loader's
+# complaints name each one, and each is given a key of its own in a table made for it.
+if [ ! -e "$work/content/lang/en.json" ]; then
+  mkdir -p "$work/content/lang"
+  echo '{}' > "$work/content/lang/en.json"
+  { "$runner" --check --scene "$work/content" 2>&1 || true; } | python3 -c '
+import json, pathlib, re, sys
+content = pathlib.Path(sys.argv[1])
+texts = set(re.findall(r"no text \x27(.*?)\x27 in lang/en\.json", sys.stdin.read(), re.S))
+keys = {t: "old.%d" % i for i, t in enumerate(sorted(texts))}
+def keyed(v, field):
+    if isinstance(v, str):
+        return keys.get(v, v) if field != "name" else v
+    if isinstance(v, list):
+        return [keyed(x, field) for x in v]
+    if isinstance(v, dict):
+        return {k: keyed(x, k) for k, x in v.items()}
+    return v
+for f in content.rglob("*.json"):
+    if f.parent.name != "lang":
+        f.write_text(json.dumps(keyed(json.loads(f.read_text()), ""), ensure_ascii=False))
+(content / "lang/en.json").write_text(json.dumps({k: t for t, k in keys.items()}, ensure_ascii=False))
+' "$work/content"
+fi
 for side in before after; do
   "$runner" --headless --script "$work/$side.scenario" --out "$work/$side" --shot-scale "$scale" >/dev/null
 done

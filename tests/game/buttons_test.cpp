@@ -183,9 +183,16 @@ TEST_F(Menu, TheHintEntryOnEveryBuildGivesThePlacesHintsOneAtATime) {
         // Every entry lies left of the inventory column, the walkthrough's too where it shows.
         const char* last = platform == PlatformKind::Desktop ? "Menu/Language" : "Menu/Walkthrough";
         EXPECT_LT(at(last).spriteBounds().max.x, at("inventory/column").spriteBounds().min.x);
-        // and the open tray clear of the store banner (shown on the web page and the desktop).
-        if (active("inventory/Android_banner"))
-            EXPECT_GT(at("Menu/tray").spriteBounds().min.x, at("inventory/Android_banner").spriteBounds().max.x);
+        // The store banner (shown on the web page and the desktop) stays clear of a close-up's
+        // close button, and the open tray, which covers its right end, is drawn above it.
+        if (active("inventory/Android_banner")) {
+            EXPECT_GT(at("inventory/Android_banner").spriteBounds().min.x, at("zoom_container/zoom_close").spriteBounds().max.x);
+            for (const char* part : {"inventory/Android_banner", "inventory/Android_banner/label", "inventory/Android_banner/close"}) {
+                const eng::GameObject o = at(part);
+                const int order = o.sprite() ? o.sprite()->sortingOrder : o.text()->sortingOrder;
+                EXPECT_LT(order, at("Menu/tray").sprite()->sortingOrder) << part;
+            }
+        }
 
         const Hints* hall = at("hints/panel").get<Hint_Panel>()->hints_for(at("Bg1"));
         ASSERT_NE(hall, nullptr);
