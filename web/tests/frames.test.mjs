@@ -76,33 +76,36 @@ describe('the page on a phone and at rest', () => {
     await context.close();
   });
 
-  test('the canvas is read back once, as a zoom view opens over the room, not on the room\'s frames', async () => {
-    const context = await web.context({viewport: {width: 1280, height: 720}});
-    await context.addInitScript(() => {
-      window.readBacks = 0;
-      const read = CanvasRenderingContext2D.prototype.getImageData;
-      CanvasRenderingContext2D.prototype.getImageData = function(...args) {
-        ++window.readBacks;
-        return read.apply(this, args);
-      };
+  // At 16:9, and on a wider window where the surround is drawn beside the picture every frame.
+  for (const viewport of [{width: 1280, height: 720}, {width: 2000, height: 720}]) {
+    test(`${viewport.width}x${viewport.height}: the canvas is read back once, as a zoom view opens over the room, not on the room's frames`, async () => {
+      const context = await web.context({viewport});
+      await context.addInitScript(() => {
+        window.readBacks = 0;
+        const read = CanvasRenderingContext2D.prototype.getImageData;
+        CanvasRenderingContext2D.prototype.getImageData = function(...args) {
+          ++window.readBacks;
+          return read.apply(this, args);
+        };
+      });
+      const page = await openGame(context, web.url + '/?adms=300');
+      await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
+      await newGame(page);
+      await page.waitForTimeout(1500);  // the room's entrance settles
+      const readBacks = () => page.evaluate(() => window.readBacks);
+      const inRoom = await draws(page);
+      await clickWorld(page, worldOf(sceneFile, 'inventory/right_arw'), camera);
+      await page.waitForTimeout(1200);
+      await clickWorld(page, worldOf(sceneFile, 'inventory/left_arw'), camera);
+      await page.waitForTimeout(1200);
+      assert.ok((await draws(page)) > inRoom + 10, 'the walk drew frames');
+      assert.equal(await readBacks(), 0, 'no read-back while the rooms are drawn');
+      await clickWorld(page, worldOf(sceneFile, 'Bg1/clok1'), camera);
+      await page.waitForTimeout(1000);
+      assert.equal(await readBacks(), 1, 'one read-back as the zoom view opens');
+      await context.close();
     });
-    const page = await openGame(context, web.url + '/?adms=300');
-    await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
-    await newGame(page);
-    await page.waitForTimeout(1500);  // the room's entrance settles
-    const readBacks = () => page.evaluate(() => window.readBacks);
-    const inRoom = await draws(page);
-    await clickWorld(page, worldOf(sceneFile, 'inventory/right_arw'), camera);
-    await page.waitForTimeout(1200);
-    await clickWorld(page, worldOf(sceneFile, 'inventory/left_arw'), camera);
-    await page.waitForTimeout(1200);
-    assert.ok((await draws(page)) > inRoom + 10, 'the walk drew frames');
-    assert.equal(await readBacks(), 0, 'no read-back while the rooms are drawn');
-    await clickWorld(page, worldOf(sceneFile, 'Bg1/clok1'), camera);
-    await page.waitForTimeout(1000);
-    assert.equal(await readBacks(), 1, 'one read-back as the zoom view opens');
-    await context.close();
-  });
+  }
 
   test('at rest the title decodes only its own pictures; a resize draws again at once; the first tap decodes the rest', async () => {
     const context = await web.context({viewport: {width: 1280, height: 720}});

@@ -287,102 +287,141 @@ var LibraryEscapePainter = {
     // canvas pixel left over, the view's outermost strip of 2 cells (a cell is 1/90 of the
     // view's height) is mirrored next to it and its deeper cell stretched on to the canvas's
     // edge, averaged along the edge over one cell more on each side per cell of distance,
-    // and darkened from 0.75 to 0.45 of its colour. The strips are copied into one small
-    // canvas of their own and read back there at once (reading the main canvas itself would
-    // take it off the GPU); each band is drawn from one pixel per cell, stretched smoothly.
+    // and darkened from 0.75 to 0.45 of its colour.
+    // All of it is canvas drawing that stays on the GPU (reading pixels back would make the
+    // GPU finish the frame and copy it, a stall on phones). Each side is worked on in its
+    // own "edge" axes: a along the edge, k the cells outward (k = 0 is the view's outermost).
+    //   - The strips of every side are drawn, turned into edge axes, into one small canvas at
+    //     the largest power of two of pixels per cell not above the cell, then halved down to
+    //     one pixel per cell (each halving averages 2x2 pixels exactly).
+    //   - The deeper cell's row is halved again into a pyramid of lines, and each line
+    //     stretched back to the edge's length: line j is that row averaged over about 2^j
+    //     cells. The band's row at distance r takes the line whose spread matches a box of
+    //     2r + 1 cells, blended between the two nearest lines.
+    //   - A black gradient (alpha 0.25 -> 0.55) darkens the band, which is then drawn beside
+    //     the view, stretched smoothly.
     surround: function(main, cw, ch, vx, vy, vw, vh) {
-      var NEAR = 0.75, FAR = 0.45, MIRRORED = 2, SPREAD = 1;
+      var NEAR = 0.75, FAR = 0.45, MIRRORED = 2;
       var E = EscapeWeb;
       if (!(vw >= 1 && vh >= 1)) return;
       var cell = Math.max(1, Math.round(vh / 90));
       var right = cw - (vx + vw), bottom = ch - (vy + vh);
-      // Each side: its thickness, its place on the canvas, and its strip laid out in the strip canvas.
-      var all = [[vx, 0, vy, vx, vh], [right, vx + vw, vy, right, vh], [vy, vx, 0, vw, vy], [bottom, vx, vy + vh, vw, bottom]];
-      var sides = [], stripW = 0, stripH = 1;
+      var all = [vx, right, vy, bottom];  // left, right, top, bottom: the thickness
+      var sides = [], cells = 0, rows = 1;
       for (var side = 0; side < 4; ++side) {
-        var t = all[side];
-        if (t[0] < 1) continue;
+        var thick = all[side];
+        if (thick < 1) continue;
         var sideways = side < 2;
-        var across = Math.max(1, Math.ceil(t[0] / cell));
+        var across = Math.max(1, Math.ceil(thick / cell));
         var mirrored = Math.min(MIRRORED, across);
         var extent = Math.max(1, Math.round(sideways ? vh : vw));  // along the edge
         var depth = Math.max(1, Math.min(mirrored * cell, Math.floor(sideways ? vw : vh)));
-        var s = {side: side, sideways: sideways, across: across, mirrored: mirrored, along: Math.ceil(extent / cell),
-                 place: t.slice(1), sw: sideways ? depth : extent, sh: sideways ? extent : depth, ox: stripW,
+        var s = {side: side, sideways: sideways, thick: thick, across: across, mirrored: mirrored,
+                 along: Math.ceil(extent / cell), extent: extent, depth: depth, ox: cells,
                  x0: side === 1 ? Math.round(vx + vw) - depth : Math.round(vx),
                  y0: side === 3 ? Math.round(vy + vh) - depth : Math.round(vy)};
-        stripW += s.sw;
-        stripH = Math.max(stripH, s.sh);
+        cells += s.along;
+        rows = Math.max(rows, mirrored);
         sides.push(s);
       }
       if (!sides.length) return;
-      if (!E.stripCanvas) {
-        E.stripCanvas = document.createElement('canvas');
-        E.stripCtx = E.stripCanvas.getContext('2d', {willReadFrequently: true});
-        E.bandCanvases = [];
+      var canvasOf = function(key, w, h) {
+        var c = E.surroundCanvases[key];
+        if (!c) {
+          c = E.surroundCanvases[key] = document.createElement('canvas');
+          c.ctx2d = c.getContext('2d');
+        }
+        if (c.width !== w || c.height !== h) {
+          c.width = w;
+          c.height = h;
+        }
+        c.ctx2d.setTransform(1, 0, 0, 1, 0, 0);
+        c.ctx2d.globalAlpha = 1;
+        c.ctx2d.globalCompositeOperation = 'source-over';
+        c.ctx2d.imageSmoothingEnabled = true;
+        return c;
+      };
+      if (!E.surroundCanvases) E.surroundCanvases = {};
+      // The strips, at `scale` pixels a cell, then halved to one pixel a cell.
+      var halvings = Math.floor(Math.log2(cell)), scale = 1 << halvings;
+      var from = canvasOf('strips' + halvings, cells * scale, rows * scale), fctx = from.ctx2d;
+      sides.forEach(function(s) {
+        var ka = s.mirrored * scale / s.depth, aa = s.along * scale / s.extent, ox = s.ox * scale;
+        var out = s.mirrored * scale;
+        if (s.side === 0) fctx.setTransform(0, ka, aa, 0, ox, 0);
+        else if (s.side === 1) fctx.setTransform(0, -ka, aa, 0, ox, out);
+        else if (s.side === 2) fctx.setTransform(aa, 0, 0, ka, ox, 0);
+        else fctx.setTransform(aa, 0, 0, -ka, ox, out);
+        var sw = s.sideways ? s.depth : s.extent, sh = s.sideways ? s.extent : s.depth;
+        fctx.drawImage(main.canvas, s.x0, s.y0, sw, sh, 0, 0, sw, sh);
+      });
+      for (var h = halvings; h > 0; --h) {
+        var to = canvasOf('strips' + (h - 1), cells << (h - 1), rows << (h - 1));
+        to.ctx2d.drawImage(from, 0, 0, cells << h, rows << h, 0, 0, cells << (h - 1), rows << (h - 1));
+        from = to;
       }
-      // Every strip of the frame in one small canvas, read back at once.
-      if (E.stripCanvas.width !== stripW || E.stripCanvas.height !== stripH) {
-        E.stripCanvas.width = stripW;
-        E.stripCanvas.height = stripH;
-      }
-      var sctx = E.stripCtx;
-      sctx.clearRect(0, 0, stripW, stripH);
-      sides.forEach(function(s) { sctx.drawImage(main.canvas, s.x0, s.y0, s.sw, s.sh, s.ox, 0, s.sw, s.sh); });
-      var px = sctx.getImageData(0, 0, stripW, stripH).data;
+      var strips = from;  // one pixel a cell, edge axes, the sides side by side
       main.setTransform(1, 0, 0, 1, 0, 0);
       main.globalAlpha = 1;
       main.globalCompositeOperation = 'source-over';
       main.imageSmoothingEnabled = true;
-      sides.forEach(function(s, index) {
-        var mirrored = s.mirrored, along = s.along, across = s.across, side = s.side;
-        var sums = new Float64Array(along * mirrored * 3), counts = new Uint32Array(along * mirrored);
-        for (var y = 0; y < s.sh; ++y) {
-          for (var x = 0; x < s.sw; ++x) {
-            var d = s.sideways ? (side === 0 ? x : s.sw - 1 - x) : (side === 2 ? y : s.sh - 1 - y);
-            var k = Math.floor(d / cell), a = Math.floor((s.sideways ? y : x) / cell);
-            if (k >= mirrored) continue;
-            var c = a * mirrored + k, p = (y * stripW + s.ox + x) * 4;
-            sums[c * 3] += px[p];
-            sums[c * 3 + 1] += px[p + 1];
-            sums[c * 3 + 2] += px[p + 2];
-            ++counts[c];
+      // The spread (standard deviation, in cells) of line j is about 2^(j-1); a box of 2r + 1
+      // cells has sqrt(r(r + 1) / 3). The distance at which line j matches:
+      var distanceOf = function(j) { return (Math.sqrt(1 + 3 * Math.pow(4, j)) - 1) / 2; };
+      sides.forEach(function(s) {
+        var A = s.along, K = s.across, M = s.mirrored, key = s.side;
+        var band = canvasOf('band' + key, A, K), bctx = band.ctx2d;
+        bctx.drawImage(strips, s.ox, 0, A, M, 0, 0, A, M);
+        if (K > M) {
+          var farthest = K - M, levels = 0;
+          while (distanceOf(levels) < farthest && (A >> levels) > 1) ++levels;
+          // The pyramid of the deeper cell's row, each line its own canvas (drawn whole, its
+          // ends are clamped when stretched), and the lines stretched back, one row each.
+          var line = canvasOf('line' + key + '_0', A, 1);
+          line.ctx2d.drawImage(strips, s.ox, M - 1, A, 1, 0, 0, A, 1);
+          var stack = canvasOf('stack' + key, A, levels + 1), sctx = stack.ctx2d;
+          sctx.drawImage(line, 0, 0);
+          for (var j = 1; j <= levels; ++j) {
+            var w = Math.max(1, Math.round(A / (1 << j)));
+            var next = canvasOf('line' + key + '_' + j, w, 1);
+            next.ctx2d.drawImage(line, 0, 0, line.width, 1, 0, 0, w, 1);
+            sctx.drawImage(next, 0, 0, w, 1, 0, j, A, 1);
+            line = next;
           }
-        }
-        // The deeper mirrored cells along the edge, summed up to each (for the widening blur).
-        var prefix = new Float64Array((along + 1) * 3);
-        for (var a = 0; a < along; ++a) {
-          var deep = a * mirrored + mirrored - 1, n = Math.max(1, counts[deep]);
-          for (var i = 0; i < 3; ++i) prefix[(a + 1) * 3 + i] = prefix[a * 3 + i] + sums[deep * 3 + i] / n;
-        }
-        var bw = s.sideways ? across : along, bh = s.sideways ? along : across;
-        var band = E.bandCanvases[index] || (E.bandCanvases[index] = document.createElement('canvas'));
-        if (band.width !== bw || band.height !== bh) {
-          band.width = bw;
-          band.height = bh;
-        }
-        var bctx = band.getContext('2d');
-        var img = bctx.createImageData(bw, bh), out = img.data;
-        for (var k = 0; k < across; ++k) {
-          var f = NEAR + (FAR - NEAR) * (k + 0.5) / across;
-          var radius = k < mirrored ? 0 : Math.round((k - mirrored + 1) * SPREAD);
-          for (var a = 0; a < along; ++a) {
-            var bx = side === 0 ? across - 1 - k : side === 1 ? k : a;
-            var by = side === 2 ? across - 1 - k : side === 3 ? k : a;
-            var o = (by * bw + bx) * 4;
-            if (k < mirrored) {
-              var c = a * mirrored + k, n = Math.max(1, counts[c]);
-              for (var i = 0; i < 3; ++i) out[o + i] = sums[c * 3 + i] / n * f;
-            } else {
-              var lo = Math.max(0, a - radius), hi = Math.min(along, a + radius + 1);
-              for (var i = 0; i < 3; ++i) out[o + i] = (prefix[hi * 3 + i] - prefix[lo * 3 + i]) / (hi - lo) * f;
+          // Band rows by distance r = k - M + 1: between the distances where lines j and j + 1
+          // match, the two rows of the stack stretched over them blend the lines smoothly.
+          var rowOf = function(r) { return r + M - 1; };  // the band row of distance r
+          var first = M;
+          for (var j = 0; j < levels && first < K; ++j) {
+            var r0 = distanceOf(j), r1 = distanceOf(j + 1), d = r1 - r0;
+            var last = Math.min(K, Math.max(first, Math.ceil(rowOf(r1))));
+            if (last > first) {
+              bctx.save();
+              bctx.beginPath();
+              bctx.rect(0, first, A, last - first);
+              bctx.clip();
+              // Stack rows j and j + 1 (centres at j + 0.5, j + 1.5) onto distances r0 and r1.
+              bctx.drawImage(stack, 0, j, A, 2, 0, rowOf(r0) + 0.5 - d / 2, A, 2 * d);
+              bctx.restore();
             }
-            out[o + 3] = 255;
+            first = last;
           }
+          if (first < K) bctx.drawImage(stack, 0, levels, A, 1, 0, first, A, K - first);
         }
-        bctx.putImageData(img, 0, 0);
-        main.drawImage(band, 0, 0, bw, bh, s.place[0], s.place[1], s.place[2], s.place[3]);
+        var dark = bctx.createLinearGradient(0, 0, 0, K);
+        dark.addColorStop(0, 'rgba(0,0,0,' + (1 - NEAR) + ')');
+        dark.addColorStop(1, 'rgba(0,0,0,' + (1 - FAR) + ')');
+        bctx.fillStyle = dark;
+        bctx.fillRect(0, 0, A, K);
+        // Edge axes onto the canvas beside the view.
+        var along = (s.sideways ? vh : vw) / A, out = s.thick / K;
+        if (s.side === 0) main.setTransform(0, along, -out, 0, vx, vy);
+        else if (s.side === 1) main.setTransform(0, along, out, 0, vx + vw, vy);
+        else if (s.side === 2) main.setTransform(along, 0, 0, -out, vx, vy);
+        else main.setTransform(along, 0, 0, out, vx, vy + vh);
+        main.drawImage(band, 0, 0);
       });
+      main.setTransform(1, 0, 0, 1, 0, 0);
     },
 
     // Executes one frame of the paint list built by paint_buffer.cpp.
