@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 core=${1:-11}
 reps=${2:-5}
-first=$(git log --reverse --format=%h -- bench/frame_bench.cpp | head -1)
+first=$(git log --reverse --format=%h -- bench/frame_bench.cpp | sed -n 1p)  # sed reads it all: no SIGPIPE under pipefail
 now="$root/build/default/bench/frame_bench"
 [ -x "$now" ] || { echo "compare-first: build frame_bench first ($now)" >&2; exit 1; }
 base=$(mktemp -d /tmp/escape-first-XXXXXX)
