@@ -56,14 +56,14 @@ void text(Scene& scene, const std::string& name, GameObject parent, Vec2 at, con
     t->sortingOrder = order;
 }
 
-void button(Scene& scene, const std::string& name, float x, const std::string& label, Color color, int value,
-            int* answer) {
-    GameObject b = panel(scene, name, {x, -115}, {300, 64}, color, 3);
-    b.addCollider()->size = {300, 64};
+void button(Scene& scene, const std::string& name, float x, const WarningText& label, const Texts& texts,
+            Color color, int value, int* answer) {
+    GameObject b = panel(scene, name, {x, -115}, {360, 72}, color, 3);
+    b.addCollider()->size = {360, 72};
     auto* a = b.add<AnswerButton>();
     a->answer = answer;
     a->value = value;
-    text(scene, "label", b, {0, 0}, label, 26, {280, 56}, kPaper, 4);
+    text(scene, "label", b, {0, 0}, texts.resolve(label.key), label.fontSize, {label.width, label.height}, kPaper, 4);
 }
 
 // Gives the backend back to the game's engine however the dialog ends.
@@ -76,7 +76,7 @@ struct Reattach {
 }  // namespace
 
 std::string noSaveMessage(const std::string& reason, const Texts* texts) {
-    return (texts ? *texts : Texts()).resolve("ui.save.message", {{"reason", reason}});
+    return (texts ? *texts : Texts()).resolve(kWarningMessage.key, {{"reason", reason}});
 }
 
 bool askToPlayWithoutSaving(DesktopBackend& backend, Engine& game, const std::string& message) {
@@ -88,11 +88,13 @@ bool askToPlayWithoutSaving(DesktopBackend& backend, Engine& game, const std::st
     panel(scene, "backdrop", {0, 0}, {1280, 720}, {0.07f, 0.06f, 0.09f, 1}, 0);
     GameObject box = panel(scene, "box", {0, 0}, {800, 380}, kPaper, 1);
     const Texts& texts = game.texts();
-    text(scene, "title", box, {0, 130}, texts.resolve("ui.save.title"), 38, {740, 56}, kInk, 2);
-    text(scene, "message", box, {0, 25}, message, 22, {740, 140}, kInk, 2);
+    text(scene, "title", box, {0, 130}, texts.resolve(kWarningTitle.key), kWarningTitle.fontSize,
+         {kWarningTitle.width, kWarningTitle.height}, kInk, 2);
+    text(scene, "message", box, {0, 25}, message, kWarningMessage.fontSize,
+         {kWarningMessage.width, kWarningMessage.height}, kInk, 2);
     int answer = -1;  // 1 play on, 0 quit
-    button(scene, "play", kPlayButtonX - 640, texts.resolve("ui.save.play"), {0.16f, 0.45f, 0.42f, 1}, 1, &answer);
-    button(scene, "quit", kQuitButtonX - 640, texts.resolve("ui.save.quit"), {0.66f, 0.22f, 0.2f, 1}, 0, &answer);
+    button(scene, "play", kPlayButtonX - 640, kWarningPlay, texts, {0.16f, 0.45f, 0.42f, 1}, 1, &answer);
+    button(scene, "quit", kQuitButtonX - 640, kWarningQuit, texts, {0.66f, 0.22f, 0.2f, 1}, 0, &answer);
     scene.start();
 
     Uint64 last = SDL_GetTicks64();

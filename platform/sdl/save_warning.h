@@ -25,6 +25,18 @@ std::string noSaveMessage(const std::string& reason, const Texts* texts = nullpt
 // Where the dialog's parts are, in reference-resolution pixels (1280 x 720, origin at the
 // bottom left), for tests that click them: the centres of the two buttons.
 bool askToPlayWithoutSaving(DesktopBackend& backend, Engine& game, const std::string& message);
-inline constexpr float kPlayButtonX = 640 + 175, kQuitButtonX = 640 - 175, kButtonY = 360 - 115;
+inline constexpr float kPlayButtonX = 640 + 195, kQuitButtonX = 640 - 195, kButtonY = 360 - 115;
+
+// The dialog's texts and the boxes they are drawn in, in reference pixels (so that a test can
+// hold every language's texts inside them).
+struct WarningText {
+    const char* key;
+    float fontSize, width, height;
+};
+inline constexpr WarningText kWarningTitle{"ui.save.title", 38, 740, 56};
+inline constexpr WarningText kWarningMessage{"ui.save.message", 22, 740, 140};
+// A button's label may take two lines (the longer languages' "Play without saving").
+inline constexpr WarningText kWarningPlay{"ui.save.play", 26, 340, 64};
+inline constexpr WarningText kWarningQuit{"ui.save.quit", 26, 340, 64};
 
 }  // namespace eng::desktop

@@ -29,6 +29,7 @@
 
 #include "escape_version.h"
 #include "platform/render/font_locator.h"
+#include "platform/sdl/save_warning.h"
 #include "platform/render/text_cache.h"
 #include "tests/game/game_support.h"
 #include "platform/texts.h"
@@ -81,13 +82,17 @@ constexpr std::string_view kNotDrawnHere[] = {
     "window.title",    // the window's title bar
     "push.*",          // a notification of the system
     "page.*",          // the web page's own lines, drawn by the page
-    "ui.save.*",       // the desktop's save warning, a scene of its own (platform/sdl/save_warning.cpp)
     "menu.language",   // no box: the settings menu's entry shows the language's short tag
 };
 
 // Values the game puts into a text, as long as they come.
 const eng::TextArgs kArgs = {
-    {"n", "3"}, {"total", "3"}, {"seconds", "30"}, {"version", ESCAPE_VERSION}};
+    {"n", "3"}, {"total", "3"}, {"seconds", "30"}, {"version", ESCAPE_VERSION},
+    {"reason", "cannot write in the folder /home/player/.local/share/escape-room: Read-only file system"}};
+
+// The desktop's save warning, a scene of its own drawn before the game's (in reference pixels).
+constexpr eng::desktop::WarningText kWarningTexts[] = {
+    eng::desktop::kWarningTitle, eng::desktop::kWarningMessage, eng::desktop::kWarningPlay, eng::desktop::kWarningQuit};
 
 bool matches(std::string_view pattern, std::string_view key) {
     const size_t star = pattern.find('*');
@@ -161,6 +166,11 @@ protected:
         };
         walk(engine->scene().root(), "", visit);
         for (eng::GameObject t : engine->scene().templates()) walk(t, "template " + t.name(), visit);
+        const float unitsPerPixel = engine->camera().height / 720.0f;
+        for (const eng::desktop::WarningText& w : kWarningTexts)
+            if (english.count(w.key))
+                boxes[w.key].push_back({std::string("the save warning's ") + w.key, w.width * unitsPerPixel,
+                                        w.height * unitsPerPixel, w.fontSize * unitsPerPixel});
         for (const auto& [key, text] : english)
             for (const CodeBox& c : kCodeBoxes)
                 if (matches(c.keys, key)) {
