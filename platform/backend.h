@@ -38,6 +38,9 @@ public:
     virtual void setCursor(Sprite cursor, Vec2 hotSpot, const Assets& assets) = 0;
     // The window's (the page's) title.
     virtual void setTitle(const std::string& title) { (void)title; }
+    // The language the game's texts are now shown in (a tag of its tables, or "en"): the web
+    // page shows its own lines in it too.
+    virtual void languageShown(const std::string& tag) { (void)tag; }
     // The player points with a finger: a touch screen is the primary pointer.
     virtual bool touchScreen() const { return false; }
 

@@ -225,6 +225,7 @@ void Engine::refreshTexts() {
 bool Engine::setLanguage(std::string_view tag) {
     if (!texts_.choose(tag)) return false;
     refreshTexts();
+    backend_.languageShown(texts_.language());
     log_.write("language " + texts_.language());
     return true;
 }

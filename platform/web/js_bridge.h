@@ -26,6 +26,8 @@ void escape_js_picture_blob(int id, int token);
 int escape_js_blob(const char* bytes, int length, const char* mimeType);
 void escape_js_set_cursor(int id, float hotX, float hotY);
 void escape_js_set_title(const char* title);
+// The language the game's texts are shown in, for the page's own lines ("escape-language").
+void escape_js_language_shown(const char* tag);
 int escape_js_touch_screen();  // 1 when the page's primary pointer is a finger
 
 // Sounds by id; channels by key.

@@ -80,6 +80,7 @@ void WebBackend::setCursor(Sprite cursor, Vec2 hotSpot, const Assets& assets) {
 }
 
 void WebBackend::setTitle(const std::string& title) { escape_js_set_title(title.c_str()); }
+void WebBackend::languageShown(const std::string& tag) { escape_js_language_shown(tag.c_str()); }
 
 bool WebBackend::touchScreen() const { return escape_js_touch_screen() != 0; }
 

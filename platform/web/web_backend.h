@@ -32,6 +32,7 @@ public:
     bool needsRedraw() override;
     void setCursor(Sprite cursor, Vec2 hotSpot, const Assets& assets) override;
     void setTitle(const std::string& title) override;
+    void languageShown(const std::string& tag) override;
     bool touchScreen() const override;
 
     void playSound(const std::string& key, Sound clip, float volume, bool loop, const Assets& assets) override;

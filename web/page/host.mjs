@@ -558,7 +558,7 @@ function runPage() {
   const tags = Object.keys(pageTexts);
   const browserLanguages = Array.from(navigator.languages || [navigator.language || '']).filter(Boolean);
   const asked = params.get('lang') || '';
-  const language = chooseLanguage(tags, [asked, ...browserLanguages].filter(Boolean));
+  let language = chooseLanguage(tags, [asked, ...browserLanguages].filter(Boolean));
   let laterTexts = {};  // the shown table's lines, once fetched
   const say = (key, values) => fillText(laterTexts[key] ?? pageTexts[language]?.[key] ?? pageTexts.en?.[key] ??
     PAGE_ENGLISH[key], values);
@@ -574,11 +574,26 @@ function runPage() {
   // The page's later lines in that language, once the game runs (English needs none).
   const fetchLaterTexts = () => {
     if (language === 'en') return;
-    fetch('content/lang/' + language + '.json').then((r) => (r.ok ? r.json() : {})).then((t) => {
+    const wanted = language;
+    fetch('content/lang/' + wanted + '.json').then((r) => (r.ok ? r.json() : {})).then((t) => {
+      if (language !== wanted) return;  // the game has moved on to another language since
       laterTexts = t && typeof t === 'object' ? t : {};
       if (adNote) adNote.textContent = say('page.ad_note');
     }).catch(() => {});
   };
+
+  // The game may show another language than the page chose (a choice kept from its settings
+  // menu, or one made there): the page's own lines follow it.
+  window.addEventListener('escape-language', (e) => {
+    const shown = tags.includes(e.detail) ? e.detail : 'en';
+    if (shown === language) return;
+    language = shown;
+    laterTexts = {};
+    document.documentElement.lang = language;
+    if (turnText) turnText.textContent = say('page.turn');
+    if (adNote) adNote.textContent = say('page.ad_note');
+    fetchLaterTexts();
+  });
 
   const game = {canvas, arguments: gameArguments, dataFolder};
   window.escapeGame = game;

@@ -10,7 +10,8 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, describe, test} from 'node:test';
 
-import {browserSuite, nextFrames, openGame, SHOTS, SITES, waitForLog} from './harness.mjs';
+import {browserSuite, cameraOf, flushed, nextFrames, openGame, repo, SHOTS, SITES, waitForLog} from './harness.mjs';
+import {playScenario} from './road-player.mjs';
 
 const shots = path.join(SHOTS, 'languages');
 const FIXTURE = {'language.name': 'Esperanto', 'title.play': 'Ludi', 'page.turn': 'Turnu vian telefonon'};
@@ -86,4 +87,37 @@ describe('the page in each language', () => {
       await context.close();
     });
   }
+});
+
+// The game's own choice of language (its settings menu, or a choice it kept) carries the
+// page's lines with it: the menu's entry shows the next table, and a reload starts in the
+// kept one even where the browser asks for English.
+describe('the page follows the language the game shows', () => {
+  const web = browserSuite(SITES.game, {shots});
+  const sceneFile = path.join(repo, 'content/scene.json');
+  const next = [...BUNDLED, 'en'].sort()[[...BUNDLED, 'en'].sort().indexOf('en') + 1];
+
+  test(`the menu's language entry moves the page's lines to ${next}, and a reload keeps them`, async () => {
+    const context = await web.context({viewport: {width: 1280, height: 720}, locale: 'en-US', serviceWorkers: 'block'});
+    let page = await openGame(context, web.url + '/');
+    await waitForLog(page, 'save file not exist');
+    await page.waitForFunction(() => window.escapeGame.firstFrameTime > 0);
+    const turn = () => page.evaluate(() => document.querySelector('#turn .turn-text').textContent);
+    assert.equal(await turn(), 'Turn your phone');
+    const script = ['click Title/Play_Page/Play', 'click Title/inst/Start', 'wait 0.3', 'click Menu/setting_btn',
+      'wait 0.5', 'click Menu/Language', 'wait 0.3'].join('\n');
+    const {failures} = await playScenario(page, script, {camera: cameraOf(sceneFile), shots, name: 'language entry'});
+    assert.deepEqual(failures, []);
+    await waitForLog(page, 'language ' + next);
+    await page.waitForFunction((t) => document.querySelector('#turn .turn-text').textContent === t, linesOf(next).turn);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), next);
+    await flushed(page);
+
+    await page.reload();
+    await page.waitForFunction(() => window.escapeGame && window.escapeGame.firstFrameTime > 0);
+    await waitForLog(page, 'language ' + next);
+    await page.waitForFunction((t) => document.querySelector('#turn .turn-text').textContent === t, linesOf(next).turn);
+    assert.ok(!page.consoleLines.some((l) => l.startsWith('pageerror')), page.consoleLines.join('\n'));
+    await context.close();
+  });
 });

@@ -46,6 +46,11 @@ var LibraryEscapePageBridge = {
     document.title = UTF8ToString(titlePtr);
   },
 
+  // The page shows its own lines in the game's language ('escape-language', detail: the tag).
+  escape_js_language_shown: function(tagPtr) {
+    window.dispatchEvent(new CustomEvent('escape-language', {detail: UTF8ToString(tagPtr)}));
+  },
+
   // Calls window[name] with string arguments when it is a function: the name is looked up,
   // never evaluated, and the arguments are passed as values.
   escape_js_call_page__deps: ['$EscapeWeb'],
