@@ -15,13 +15,12 @@ import argparse
 import ctypes
 import ctypes.util
 import os
-import shutil
 import signal
 import subprocess
 import sys
 import time
 
-from title_window import SKIP, Failure, Xvfb, dies_with_us, grab_root, run, stop_process, tail
+from title_window import SKIP, Failure, Xvfb, dies_with_us, grab_root, run, stop_process, tail, scratch_folder
 
 WINDOW_TITLE = b"Escape Room"
 BOX = (247, 237, 217)  # the dialog's box, at the centre of the window
@@ -212,15 +211,9 @@ def main():
     parser.add_argument("--game", required=True)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
-    missing = [tool for tool in ("Xvfb", "import") if not shutil.which(tool)]
-    if not ctypes.util.find_library("X11"):
-        missing.append("libX11")
-    if missing:
-        print(f"skipped: {', '.join(missing)} not installed (tools/setup.sh installs them)")
+    out = scratch_folder(args.out, ("Xvfb", "import"), libraries=("X11",))
+    if out is None:
         return SKIP
-    out = os.path.abspath(args.out)
-    shutil.rmtree(out, ignore_errors=True)
-    os.makedirs(out)
     for answer in ("Return", "Escape"):
         one_answer(args.game, out, answer)
     return 0

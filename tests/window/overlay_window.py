@@ -22,7 +22,7 @@ import subprocess
 import time
 
 from reload_window import headless_room2, start_in_room2, wait_for_log
-from title_window import SKIP, Failure, Xvfb, grab_root, run, stop_process, tail, wait_for_title
+from title_window import SKIP, Failure, Xvfb, grab_root, run, stop_process, tail, wait_for_title, scratch_folder
 
 ROOM_FILE = os.path.join("rooms", "bg2.json")
 TIMEOUT = 30.0  # a sanitizer build on a busy two-core machine starts slowly
@@ -108,14 +108,9 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--content", required=True)
     args = parser.parse_args()
-    missing = [tool for tool in ("Xvfb", "xdotool", "import", "stream", "identify") if not shutil.which(tool)]
-    if missing:
-        print(f"skipped: {', '.join(missing)} not installed (tools/setup.sh installs them)")
+    out = scratch_folder(args.out, ("Xvfb", "xdotool", "import", "stream", "identify"))
+    if out is None:
         return SKIP
-
-    out = os.path.abspath(args.out)
-    shutil.rmtree(out, ignore_errors=True)
-    os.makedirs(out)
     scene = os.path.join(out, "scene")
     shutil.copytree(args.content, scene)
     room_file = os.path.join(scene, ROOM_FILE)

@@ -17,13 +17,13 @@ Exit status: 0 passed, 1 failed, 77 skipped (no Xvfb, xdotool or ImageMagick on 
 
 import argparse
 import os
-import shutil
 import signal
 import subprocess
 import time
 
 from reload_window import start_in_room
-from title_window import (SKIP, Failure, Xvfb, read_png, run, run_checked, stop_process, tail, wait_for_title)
+from title_window import (SKIP, Failure, Xvfb, read_png, run, run_checked, scratch_folder, stop_process, tail,
+                          wait_for_title)
 
 TIMEOUT = 30.0  # for the first frame: a sanitizer build on a busy machine starts slowly
 STEP_TIMEOUT = 8.0
@@ -165,13 +165,9 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--content", required=True)
     args = parser.parse_args()
-    missing = [t for t in ("Xvfb", "xdotool", "import", "stream", "identify") if not shutil.which(t)]
-    if missing:
-        print(f"skipped: {', '.join(missing)} not installed (tools/setup.sh installs them)")
+    out = scratch_folder(args.out, ("Xvfb", "xdotool", "import", "stream", "identify"))
+    if out is None:
         return SKIP
-    out = os.path.abspath(args.out)
-    shutil.rmtree(out, ignore_errors=True)
-    os.makedirs(out)
     cards(args, out)
     clue_notice(args, out)
     return 0

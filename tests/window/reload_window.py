@@ -19,7 +19,7 @@ import subprocess
 import time
 
 from title_window import (SKIP, Failure, Xvfb, dies_with_us, grab_root, read_png, run, run_checked, stop_process,
-                          tail, wait_for_title)
+                          tail, wait_for_title, scratch_folder)
 
 ROOM_FILE = os.path.join("rooms", "bg2.json")
 PLACED = '"name": "drwr3",\n          "position": [-310.0, -100.0],'
@@ -82,14 +82,9 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--content", required=True)
     args = parser.parse_args()
-    missing = [tool for tool in ("Xvfb", "import", "stream", "identify") if not shutil.which(tool)]
-    if missing:
-        print(f"skipped: {', '.join(missing)} not installed (tools/setup.sh installs them)")
+    out = scratch_folder(args.out, ("Xvfb", "import", "stream", "identify"))
+    if out is None:
         return SKIP
-
-    out = os.path.abspath(args.out)
-    shutil.rmtree(out, ignore_errors=True)
-    os.makedirs(out)
     scene = os.path.join(out, "scene")
     shutil.copytree(args.content, scene)
     room_file = os.path.join(scene, ROOM_FILE)

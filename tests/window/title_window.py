@@ -11,6 +11,7 @@ Exit status: 0 passed, 1 failed, 77 skipped (no Xvfb or ImageMagick on this mach
 """
 
 import argparse
+import ctypes.util
 import ctypes
 import os
 import select
@@ -145,6 +146,20 @@ def files_in(folder):
     return found
 
 
+def scratch_folder(out, tools, libraries=()):
+    """A fresh, empty folder `out` for a window test's files, or None (said on the output)
+    when a tool or library it needs is not installed: the test is then skipped."""
+    missing = [tool for tool in tools if not shutil.which(tool)]
+    missing += [lib for lib in libraries if not ctypes.util.find_library(lib)]
+    if missing:
+        print(f"skipped: {', '.join(missing)} not installed (tools/setup.sh installs them)")
+        return None
+    out = os.path.abspath(out)
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    return out
+
+
 def headless_title(game, out):
     """The title page as the headless runner draws it, and the data folder a fresh start leaves."""
     script = os.path.join(out, "title.scenario")
@@ -261,14 +276,9 @@ def main():
     parser.add_argument("--title-timeout", type=float, default=10.0)
     args = parser.parse_args()
 
-    missing = [tool for tool in ("Xvfb", "import", "stream", "identify") if not shutil.which(tool)]
-    if missing:
-        print(f"skipped: {', '.join(missing)} not installed (tools/setup.sh installs them)")
+    out = scratch_folder(args.out, ("Xvfb", "import", "stream", "identify"))
+    if out is None:
         return SKIP
-
-    out = os.path.abspath(args.out)
-    shutil.rmtree(out, ignore_errors=True)
-    os.makedirs(out)
     # HOME and the XDG folders point into the scratch folder: nothing reaches the real home,
     # and a save that ignored --data-dir would land where the check below looks.
     data_dir, home = os.path.join(out, "data"), os.path.join(out, "home")

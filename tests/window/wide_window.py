@@ -18,14 +18,13 @@ Exit status: 0 passed, 1 failed, 77 skipped (no Xvfb, xdotool or ImageMagick).
 
 import argparse
 import os
-import shutil
 import signal
 import subprocess
 import sys
 import time
 
 from title_window import (Failure, Frame, Xvfb, dies_with_us, fmt, grab_root, read_png, run, run_checked,
-                          stop_process, tail, MIN_SPREAD, SKIP)
+                          stop_process, tail, MIN_SPREAD, SKIP, scratch_folder)
 
 SCREEN = (1500, 600)  # --screen changes it
 REFERENCE = (1280, 720)
@@ -187,14 +186,9 @@ def main():
     args = parser.parse_args()
     SCREEN = tuple(int(v) for v in args.screen.split("x"))
 
-    missing = [t for t in ("Xvfb", "xdotool", "import", "stream", "identify", "convert") if not shutil.which(t)]
-    if missing:
-        print(f"skipped: {', '.join(missing)} not installed (tools/setup.sh installs them)")
+    out = scratch_folder(args.out, ("Xvfb", "xdotool", "import", "stream", "identify", "convert"))
+    if out is None:
         return SKIP
-
-    out = os.path.abspath(args.out)
-    shutil.rmtree(out, ignore_errors=True)
-    os.makedirs(out)
     script = os.path.join(out, "steps.scenario")
     with open(script, "w") as f:
         f.write(STEPS_SCRIPT)
