@@ -5,6 +5,7 @@
 
 #include "app/game_hooks.h"
 #include "platform/loader/scene_loader.h"
+#include "platform/null_backend.h"
 #include "state/savefile/nrbf_reader.h"
 #include "state/savefile/save_file.h"
 
@@ -16,6 +17,17 @@ namespace fs = std::filesystem;
 // appended to a std::string made from a macro.
 std::string savedGame(const std::string& name) { return (fs::path(ESCAPE_SOURCE_DIR) / "tests/scenarios/saves" / name).string(); }
 std::string contentDir() { return (fs::path(ESCAPE_SOURCE_DIR) / "content").string(); }
+
+std::vector<std::string> sceneProblems(const std::string& objects) {
+    eng::NullBackend backend;
+    eng::Engine engine(backend);
+    registerGameComponents(engine.registry());
+    const eng::LoadResult r =
+        eng::loadSceneFromString(engine, R"({"root": {"children": [)" + objects + "]}}", contentDir(), "t.json");
+    std::vector<std::string> out;
+    for (const auto& p : r.problems) out.push_back(p.text());
+    return out;
+}
 
 void GameTest::launch(const Launch& how) {
     engine.reset();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
@@ -22,6 +23,9 @@ namespace gametest {
 // Folders of saved games that the scenario scripts also start from.
 std::string savedGame(const std::string& name);  // tests/scenarios/saves/<name>
 std::string contentDir();                         // the bundled game
+// What the loader reports for a scene whose root holds `objects` (a JSON list's inside),
+// with the game's components, in the bundled game's folder: each problem's text.
+std::vector<std::string> sceneProblems(const std::string& objects);
 
 struct Launch {
     eng::PlatformKind platform = eng::PlatformKind::Desktop;

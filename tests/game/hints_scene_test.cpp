@@ -1,23 +1,14 @@
 // What the loader reports about a scene's hints: a place holds one to three hints (keys of
 // the text tables), none of them empty, and a scene with any other is refused with the
 // object's path.
-#include "app/game_hooks.h"
-#include "platform/loader/scene_loader.h"
-#include "platform/null_backend.h"
 #include "tests/game/game_support.h"
 
 namespace gametest {
 namespace {
 
+// `objects` beside an object "Bg1", the place the hints name.
 std::vector<std::string> problemsOf(const std::string& objects) {
-    eng::NullBackend backend;
-    eng::Engine engine(backend);
-    registerGameComponents(engine.registry());
-    const eng::LoadResult r = eng::loadSceneFromString(
-        engine, R"({"root": {"children": [{"name": "Bg1"}, )" + objects + "]}}", contentDir(), "t.json");
-    std::vector<std::string> out;
-    for (const auto& p : r.problems) out.push_back(p.text());
-    return out;
+    return sceneProblems(R"({"name": "Bg1"}, )" + objects);
 }
 
 TEST(HintsScene, APlaceHoldsOneToThreeHintsNoneEmpty) {

@@ -9,18 +9,6 @@
 namespace gametest {
 namespace {
 
-// The problems of a scene whose root holds `objects` (a JSON list's inside).
-std::vector<std::string> problemsOf(const std::string& objects) {
-    eng::NullBackend backend;
-    eng::Engine engine(backend);
-    registerGameComponents(engine.registry());
-    const eng::LoadResult r =
-        eng::loadSceneFromString(engine, R"({"root": {"children": [)" + objects + "]}}", contentDir(), "t.json");
-    std::vector<std::string> out;
-    for (const auto& p : r.problems) out.push_back(p.text());
-    return out;
-}
-
 struct Case {
     const char* what;
     std::string objects;
@@ -68,7 +56,7 @@ TEST(ItemsSceneProblems, NumbersThatCannotIndexTheFlagsAreSceneProblems) {
          {"t.json: obj3: Object_Collect.appear_effect: expected one of None, Thunder1, BlueStar, Ground, Blast (or its number, 0 to 4), got a string \"Lightning\"",
           "t.json: b: HitScript.Hit_move_type: expected one of None, Top, Bottom, Left, Right (or its number, 0 to 4), got the number 5"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(problemsOf(c.objects), c.problems) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(sceneProblems(c.objects), c.problems) << c.what;
 }
 
 // The problems of a scene with `root` as its root object.

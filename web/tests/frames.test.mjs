@@ -11,30 +11,11 @@ import path from 'node:path';
 import {before, describe, test} from 'node:test';
 
 import {
-  browserSuite, cameraOf, canvasGeometry, clickWorld, nextFrames, openGame, repo, settleAds, SITES, worldOf,
+  browserSuite, cameraOf, canvasGeometry, clickWorld, nextFrames, openGame, settleAds, SITES, worldOf,
 } from './harness.mjs';
+import {findObject, sceneFile} from './game-walk.mjs';
 
 const site = SITES.game;
-const sceneFile = path.join(repo, 'content/scene.json');
-const scene = () => JSON.parse(fs.readFileSync(sceneFile, 'utf8'));
-
-// The path of the first object under `prefix` whose own data names `text`.
-function findObject(prefix, text) {
-  let node = scene().root;
-  for (const step of prefix.split('/').filter(Boolean)) node = (node.children || []).find((c) => c.name === step);
-  const visit = (n, p) => {
-    if (JSON.stringify({...n, children: undefined}).includes(text)) return p;
-    for (const c of n.children || []) {
-      const found = visit(c, `${p}/${c.name}`);
-      if (found) return found;
-    }
-    return null;
-  };
-  const found = node && visit(node, prefix);
-  assert.ok(found, `an object under ${prefix} names ${text}`);
-  return found.replace(/^\//, '');
-}
-
 const draws = (page) => page.evaluate(() => window.escapeGame.drawCount || 0);
 const steps = (page) => page.evaluate(() => window.escapeGame.stepCount || 0);
 

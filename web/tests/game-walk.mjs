@@ -39,7 +39,7 @@ export function findObject(prefix, text) {
     }
     return null;
   };
-  const found = visit(child(scene().root, prefix) || {}, prefix).replace(/^\//, '');
+  const found = visit(child(scene().root, prefix) || {}, prefix)?.replace(/^\//, '');
   assert.ok(found, `the bundled scene has an object under ${prefix} that names ${text}`);
   return found;
 }
