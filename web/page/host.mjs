@@ -521,8 +521,9 @@ export function chooseLanguage(tags, wanted) {
 // `text` with each {name} of `values` put in.
 export const fillText = (text, values = {}) => text.replace(/\{([A-Za-z0-9_]+)\}/g, (m, k) => (k in values ? values[k] : m));
 
-// The page's English lines, for a page whose build wrote none.
-const PAGE_ENGLISH = {
+// The page's English lines: English is never fetched (the game packs it), and a page whose
+// build wrote no lines has only these. A test holds them to content/lang/en.json.
+export const PAGE_ENGLISH = {
   'page.loading': 'Loading…',
   'page.turn': 'Turn your phone',
   'page.load_failed': 'The game could not load: {reason}',

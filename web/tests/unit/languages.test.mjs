@@ -6,7 +6,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {test} from 'node:test';
 
-import {chooseLanguage, fillText} from '../../page/host.mjs';
+import {chooseLanguage, fillText, PAGE_ENGLISH} from '../../page/host.mjs';
 import {pageTexts, withPageTexts} from '../../page-texts.mjs';
 
 test('the wanted languages find the nearest table, and English when none fits', () => {
@@ -80,4 +80,10 @@ test('the first screen writes its loading word in the language the page starts i
     image.onload();
     assert.ok(written.includes(word), `${what}: wrote ${JSON.stringify(written)}`);
   }
+});
+
+test('the page\'s own English lines are the English table\'s', () => {
+  const english = JSON.parse(fs.readFileSync(new URL('../../../content/lang/en.json', import.meta.url), 'utf8'));
+  const pageLines = Object.fromEntries(Object.entries(english).filter(([key]) => key.startsWith('page.')));
+  assert.deepEqual(PAGE_ENGLISH, pageLines);
 });
