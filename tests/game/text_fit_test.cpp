@@ -82,7 +82,6 @@ constexpr std::string_view kNotDrawnHere[] = {
     "window.title",    // the window's title bar
     "push.*",          // a notification of the system
     "page.*",          // the web page's own lines, drawn by the page
-    "menu.language",   // no box: the settings menu's entry shows the language's short tag
 };
 
 // Values the game puts into a text, as long as they come.
